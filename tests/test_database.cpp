@@ -1,0 +1,248 @@
+// The database layer against a real embedded Firebird database.
+#include "data/Database.h"
+#include "data/Windows1252.h"
+#include "support/TestDatabase.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+using namespace sicom;
+
+class DatabaseTest : public QObject {
+    Q_OBJECT
+
+    ConnectionSettings m_settings;
+
+private slots:
+    void initTestCase()
+    {
+        m_settings = test::EmptyDatabase(test::WorkFolder(QStringLiteral("database")));
+        Connection c(m_settings);
+        c.runScript(QStringLiteral(R"(
+            CREATE TABLE MONEY (ID INTEGER NOT NULL PRIMARY KEY, VALOR NUMERIC(14,2), PRECO NUMERIC(15,4),
+                                TAXA DOUBLE PRECISION);
+            CREATE TABLE TEXTS (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60),
+                                LEGADO VARCHAR(60) CHARACTER SET NONE, CODIGO CHAR(5),
+                                MEMO BLOB SUB_TYPE TEXT, DADOS BLOB SUB_TYPE BINARY,
+                                DIA DATE, HORA TIME, MOMENTO TIMESTAMP, ATIVO BOOLEAN);
+            CREATE TABLE FLAGS (ID INTEGER NOT NULL PRIMARY KEY);
+            CREATE EXCEPTION REFUSED_COMMIT 'commit recusado';
+            -- a commit that fails: the transaction trigger refuses while FLAGS holds row 99
+            SET TERM ^ ;
+            CREATE TRIGGER REFUSE_COMMIT ON TRANSACTION COMMIT AS
+            BEGIN
+              IF (EXISTS(SELECT 1 FROM FLAGS WHERE ID = 99)) THEN
+                EXCEPTION REFUSED_COMMIT;
+            END^
+            SET TERM ; ^
+        )"));
+    }
+
+    void numericValuesAreExact()
+    {
+        Connection c(m_settings);
+        c.execute(QStringLiteral("INSERT INTO MONEY VALUES (1, 999999998891.33, 12345678901.2345, 0.1)"));
+        c.execute(QStringLiteral("INSERT INTO MONEY VALUES (?, ?, ?, ?)"),
+                  {2, Decimal(-99999999999933, 2), Decimal(1, 4), 2.5});
+        Cursor rows = c.query(QStringLiteral("SELECT VALOR, PRECO, TAXA, CAST(VALOR AS NUMERIC(14,2)) * 3 AS TRIPLO "
+                                             "FROM MONEY ORDER BY ID"));
+        QVERIFY(rows.next());
+        QCOMPARE(rows[QStringLiteral("VALOR")].toDecimal(), Decimal(99999999889133, 2));
+        QCOMPARE(rows[QStringLiteral("VALOR")].text(), QStringLiteral("999999998891.33"));
+        QCOMPARE(rows[QStringLiteral("preco")].text(), QStringLiteral("12345678901.2345"));
+        QCOMPARE(rows[QStringLiteral("TAXA")].toDouble(), 0.1);
+        QCOMPARE(rows[QStringLiteral("TRIPLO")].toDecimal(), Decimal(299999999667399, 2));
+        QVERIFY(rows.next());
+        QCOMPARE(rows[QStringLiteral("VALOR")].text(), QStringLiteral("-999999999999.33"));
+        QCOMPARE(rows[0].toDecimal(), Decimal::parse(QStringLiteral("-999999999999.33")).value());
+        QCOMPARE(rows[1].text(), QStringLiteral("0.0001"));
+        QVERIFY(!rows.next());
+    }
+
+    void textsKeepTheirCharactersWhateverTheColumnCharset()
+    {
+        const QString accented = QStringLiteral("Ação Pública nº 1 – “São João” €");
+        Connection c(m_settings);
+        // The legacy NONE column keeps the bytes the WIN1252 connection sends.
+        c.execute(QStringLiteral("INSERT INTO TEXTS (ID, NOME, LEGADO, CODIGO) VALUES (?, ?, ?, ?)"),
+                  {1, accented, accented, QStringLiteral("AB")});
+        c.execute(QStringLiteral("INSERT INTO TEXTS (ID, NOME, LEGADO) VALUES (2, 'Licitação', 'Licitação')"));
+        Cursor rows = c.query(QStringLiteral("SELECT NOME, LEGADO, CODIGO, OCTET_LENGTH(LEGADO) AS BYTES "
+                                             "FROM TEXTS WHERE ID IN (1, 2) ORDER BY ID"));
+        QVERIFY(rows.next());
+        QCOMPARE(rows[QStringLiteral("NOME")].text(), accented);
+        QCOMPARE(rows[QStringLiteral("LEGADO")].text(), accented);
+        QCOMPARE(rows[QStringLiteral("BYTES")].toInt(), ToWindows1252(accented).size());
+        QCOMPARE(rows[QStringLiteral("CODIGO")].text(), QStringLiteral("AB   ")); // CHAR keeps its padding
+        QVERIFY(rows.next());
+        QCOMPARE(rows[QStringLiteral("LEGADO")].text(), QStringLiteral("Licitação"));
+
+        // A character Windows-1252 cannot hold is sent as "?", never as garbage bytes.
+        c.execute(QStringLiteral("INSERT INTO TEXTS (ID, NOME) VALUES (3, ?)"), {QStringLiteral("a\u0103b")});
+        Cursor third = c.query(QStringLiteral("SELECT NOME FROM TEXTS WHERE ID = 3"));
+        QVERIFY(third.next());
+        QCOMPARE(third[0].text(), QStringLiteral("a?b"));
+    }
+
+    void otherConnectionCharsetIsASetting()
+    {
+        ConnectionSettings utf8 = m_settings;
+        utf8.charset = QStringLiteral("UTF8");
+        Connection c(utf8);
+        c.execute(QStringLiteral("INSERT INTO TEXTS (ID, NOME) VALUES (4, ?)"), {QStringLiteral("Coração")});
+        Cursor rows = c.query(QStringLiteral("SELECT NOME FROM TEXTS WHERE ID = 4"));
+        QVERIFY(rows.next());
+        QCOMPARE(rows[0].text(), QStringLiteral("Coração"));
+    }
+
+    void parametersAreBoundNotSpliced()
+    {
+        Connection c(m_settings);
+        const QString hostile = QStringLiteral("O'Brien'); DELETE FROM TEXTS; --");
+        c.execute(QStringLiteral("INSERT INTO TEXTS (ID, NOME) VALUES (?, ?)"), {10, hostile});
+        Cursor rows = c.query(QStringLiteral("SELECT COUNT(*) FROM TEXTS WHERE NOME = ?"), {hostile});
+        QVERIFY(rows.next());
+        QCOMPARE(rows[0].toInt(), 1);
+        // Quoted numbers, as the suite's statements compare them, still match.
+        Cursor byText = c.query(QStringLiteral("SELECT ID FROM TEXTS WHERE ID = ?"), {QStringLiteral("10")});
+        QVERIFY(byText.next());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, c.query(QStringLiteral("SELECT ID FROM TEXTS WHERE ID = ?"), {}));
+    }
+
+    void datesBlobsAndNulls()
+    {
+        Connection c(m_settings);
+        const QString memo = QStringLiteral("Histórico longo ") + QString(40000, u'x');
+        const QByteArray bytes("\x00\x01\xff", 3);
+        c.execute(QStringLiteral("INSERT INTO TEXTS (ID, MEMO, DADOS, DIA, HORA, MOMENTO, ATIVO) VALUES (?,?,?,?,?,?,?)"),
+                  {20, memo, bytes, QDate(2026, 2, 28), QTime(13, 45, 10), QDateTime(QDate(2026, 3, 1), QTime(8, 0)),
+                   true});
+        Cursor rows = c.query(QStringLiteral("SELECT MEMO, DADOS, DIA, HORA, MOMENTO, ATIVO, NOME, "
+                                             "DIA + 1 AS SEGUINTE FROM TEXTS WHERE ID = 20"));
+        QVERIFY(rows.next());
+        QCOMPARE(rows[QStringLiteral("MEMO")].text(), memo);
+        QCOMPARE(rows[QStringLiteral("DADOS")].toBytes(), bytes);
+        QCOMPARE(rows[QStringLiteral("DIA")].toDate(), QDate(2026, 2, 28));
+        QCOMPARE(rows[QStringLiteral("DIA")].text(), QStringLiteral("28/02/2026"));
+        QCOMPARE(rows[QStringLiteral("SEGUINTE")].toDate(), QDate(2026, 3, 1));
+        QCOMPARE(rows[QStringLiteral("HORA")].text(), QStringLiteral("13:45:10"));
+        QCOMPARE(rows[QStringLiteral("MOMENTO")].toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
+        QVERIFY(rows[QStringLiteral("ATIVO")].toBool());
+        QVERIFY(rows[QStringLiteral("NOME")].isNull());
+        QCOMPARE(rows[QStringLiteral("NOME")].text(), QString());
+        QCOMPARE(rows[QStringLiteral("NOME")].toInt(), 0);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, rows[QStringLiteral("NAO_EXISTE")]);
+    }
+
+    void rollbackAndUncommittedWorkAreLost()
+    {
+        Connection c(m_settings);
+        {
+            Transaction tx = c.begin();
+            tx.execute(QStringLiteral("INSERT INTO FLAGS VALUES (1)"));
+            // destroyed without commit
+        }
+        {
+            Transaction tx = c.begin();
+            tx.execute(QStringLiteral("INSERT INTO FLAGS VALUES (2)"));
+            tx.rollback();
+            QVERIFY(!tx.isActive());
+        }
+        Cursor rows = c.query(QStringLiteral("SELECT COUNT(*) FROM FLAGS"));
+        QVERIFY(rows.next());
+        QCOMPARE(rows[0].toInt(), 0);
+    }
+
+    void aFailedCommitIsReportedAndKeepsNothing()
+    {
+        Connection c(m_settings);
+        Transaction tx = c.begin();
+        tx.execute(QStringLiteral("INSERT INTO FLAGS VALUES (99)"));
+        tx.execute(QStringLiteral("INSERT INTO FLAGS VALUES (100)"));
+        try {
+            tx.commit();
+            QFAIL("commit should have failed");
+        } catch (const DatabaseError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("commit recusado")), qPrintable(e.message()));
+        }
+        tx.rollback();
+        Cursor rows = c.query(QStringLiteral("SELECT COUNT(*) FROM FLAGS"));
+        QVERIFY(rows.next());
+        QCOMPARE(rows[0].toInt(), 0);
+    }
+
+    void lockWaitsEndAfterTheTimeout()
+    {
+        Connection first(m_settings);
+        first.execute(QStringLiteral("INSERT INTO MONEY (ID, VALOR) VALUES (50, 1)"));
+        Transaction holding = first.begin();
+        holding.execute(QStringLiteral("UPDATE MONEY SET VALOR = 2 WHERE ID = 50"));
+
+        ConnectionSettings impatient = m_settings;
+        impatient.lockTimeoutSeconds = 1;
+        Connection second(impatient);
+        Transaction waiting = second.begin();
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            waiting.execute(QStringLiteral("UPDATE MONEY SET VALOR = 3 WHERE ID = 50"));
+            QFAIL("the update should have given up waiting");
+        } catch (const DatabaseError &e) {
+            QCOMPARE(e.kind(), DatabaseError::Kind::LockConflict);
+            QVERIFY2(e.message().toUpper().contains(QStringLiteral("DEADLOCK"))
+                         || e.message().contains(QStringLiteral("lock time-out")),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(clock.elapsed() < 20000); // bounded, not the endless wait
+        holding.rollback();
+    }
+
+    void rowsAreStreamed()
+    {
+        Connection c(m_settings);
+        Cursor rows = c.query(QStringLiteral(
+            "WITH RECURSIVE N AS (SELECT 1 AS I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 1000) "
+            "SELECT A.I * 1000 + B.I AS K FROM N A CROSS JOIN N B"));
+        qint64 sum = 0;
+        while (rows.next())
+            sum += rows[0].toInt();
+        QCOMPARE(rows.rowsFetched(), qint64(1000000));
+        QVERIFY(sum > 0);
+    }
+
+    void errorsCarryTheDatabaseText()
+    {
+        Connection c(m_settings);
+        try {
+            c.query(QStringLiteral("SELECT NAO_EXISTE FROM MONEY"));
+            QFAIL("unknown column accepted");
+        } catch (const DatabaseError &e) {
+            QVERIFY2(e.message().toUpper().contains(QStringLiteral("COLUMN UNKNOWN")), qPrintable(e.message()));
+        }
+        ConnectionSettings missing;
+        missing.database = test::WorkFolder(QStringLiteral("database-missing")) + QStringLiteral("/NAO.FDB");
+        Connection absent(missing);
+        try {
+            absent.open();
+            QFAIL("a missing database opened");
+        } catch (const DatabaseError &e) {
+            QCOMPARE(e.kind(), DatabaseError::Kind::ConnectionFailed);
+            QVERIFY2(e.message().contains(missing.database), qPrintable(e.message()));
+        }
+    }
+
+    void scriptSplitting()
+    {
+        const QStringList parts = SplitSqlScript(QStringLiteral(
+            "-- comment; not a statement\nCREATE TABLE A (X VARCHAR(5) DEFAULT ';');\n/* block; */\n"
+            "INSERT INTO A VALUES ('it''s; fine');\nSET TERM ^ ;\nCREATE PROCEDURE P AS BEGIN END^\nSET TERM ; ^\n"
+            "COMMIT;"));
+        QCOMPARE(parts, QStringList({QStringLiteral("CREATE TABLE A (X VARCHAR(5) DEFAULT ';')"),
+                                     QStringLiteral("INSERT INTO A VALUES ('it''s; fine')"),
+                                     QStringLiteral("CREATE PROCEDURE P AS BEGIN END"),
+                                     QStringLiteral("COMMIT")}));
+    }
+};
+
+QTEST_GUILESS_MAIN(DatabaseTest)
+#include "test_database.moc"
