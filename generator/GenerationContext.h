@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace sicom {
+
+// The values the driver fixes for one run and every generator reads. They keep
+// their values after the run, until the next one.
+struct GenerationContext {
+    qint64 EntityCode = 0;
+    int ExerciseYear = 0;
+    QString MunicipalityCode;  // "0" + the first four characters of the municipality item: "01338"
+    QString ReferenceMonth;    // "01".."12"
+    QString MonthFirstDay;     // "01/02/2026"
+    QString MonthLastDay;      // "28/02/2026"
+    QString GenerationDate;    // "DDMMYYYY"
+    QString FieldSeparator = QStringLiteral(";");
+    QString OutputFolder;      // ends with the folder separator
+    QString PackageName;       // set after the generators
+    QString EntityCnpj;        // digits only
+    bool FirstEntityIsPrefeitura = false;
+    bool LrfOptionApplies = true;
+    int LrfOption = 0;         // 1 "Semestral", 2 "Não Semestral"; 0 before any run that set it
+    bool SkipProcurementNumber = false; // "Não Exportar Nº de Licitação nos Empenhos"
+    QString OrganCode;         // set by each generator from its own rows ("00" of CODAUDESP)
+};
+
+} // namespace sicom

@@ -1,0 +1,268 @@
+#include "generator/GenerationDriver.h"
+
+#include "data/DataTable.h"
+#include "data/Helpers.h"
+#include "data/IniFile.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+namespace sicom {
+
+namespace {
+
+const QString kSection = QStringLiteral("TCEMG");
+
+UserMessage Notice(const QString &text, MessageIcon icon = MessageIcon::Information)
+{
+    return {text, QStringLiteral("Atenção"), icon};
+}
+
+bool IniBool(const QString &text)
+{
+    const QString t = text.trimmed();
+    bool isNumber = false;
+    const int n = t.toInt(&isNumber);
+    if (isNumber)
+        return n != 0;
+    return t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+}
+
+// Every error type of the program carries its Portuguese text in what().
+QString FailureText(const std::exception &e)
+{
+    return QStringLiteral("A geração foi interrompida:\n") + QString::fromUtf8(e.what());
+}
+
+QString JoinFolder(const QString &folder, const QString &subfolder)
+{
+    return QDir::cleanPath(QDir(folder).filePath(subfolder)) + u'/';
+}
+
+} // namespace
+
+QString MunicipalityCodeOf(const QString &municipalityItem)
+{
+    return u'0' + municipalityItem.left(4);
+}
+
+// ---------------------------------------------------------------- remembered choices
+
+RememberedChoices RememberedChoices::Read(const QString &dataFolder)
+{
+    const IniFile ini = IniFile::read(QDir(dataFolder).filePath(FileName()));
+    RememberedChoices c;
+    c.municipalityItem = ini.value(kSection, QStringLiteral("MUNICIPIO"));
+    c.folder = ini.value(kSection, QStringLiteral("CAMINHO"));
+    c.entity = ini.value(kSection, QStringLiteral("ENTIDADE"));
+    c.monthItem = ini.value(kSection, QStringLiteral("MES"));
+    bool ok = false;
+    const int type = ini.value(kSection, QStringLiteral("TIPODOC"), QStringLiteral("1")).trimmed().toInt(&ok);
+    c.documentType = ok && type >= 0 && type <= 2 ? type : 1;
+    c.skipProcurementNumber = IniBool(ini.value(kSection, QStringLiteral("CHLICITACAO"), QStringLiteral("0")));
+    return c;
+}
+
+void RememberedChoices::Write(const QString &dataFolder) const
+{
+    const QString path = QDir(dataFolder).filePath(FileName());
+    IniFile ini = IniFile::read(path); // keeps whatever else the file holds
+    ini.setValue(kSection, QStringLiteral("MUNICIPIO"), municipalityItem);
+    ini.setValue(kSection, QStringLiteral("CAMINHO"), folder);
+    ini.setValue(kSection, QStringLiteral("ENTIDADE"), entity);
+    ini.setValue(kSection, QStringLiteral("MES"), monthItem);
+    ini.setValue(kSection, QStringLiteral("TIPODOC"), QString::number(documentType));
+    ini.setValue(kSection, QStringLiteral("CHLICITACAO"), skipProcurementNumber ? QStringLiteral("1") : QStringLiteral("0"));
+    ini.writeTo(path);
+}
+
+// ---------------------------------------------------------------- driver
+
+struct GenerationDriver::EntityFacts {
+    bool found = false;
+    qint64 tipo = 0;
+    QString cnpj;
+    qint64 inhabitants = 0;
+};
+
+GenerationDriver::GenerationDriver(SuiteConfiguration configuration) : m_configuration(std::move(configuration)) {}
+
+QString GenerationDriver::DataFolder() const
+{
+    return m_configuration.BuildPath(QStringLiteral("D"));
+}
+
+std::optional<InputProblem> GenerationDriver::CheckInputs(const GenerationRequest &request, Connection &connection,
+                                                          EntityFacts &entity)
+{
+    if (!request.documentType)
+        return InputProblem{Notice(QStringLiteral("Selecione pelo menos um Tipo de Geração.")), InputField::DocumentType};
+    if (request.municipalityItem.trimmed().isEmpty())
+        return InputProblem{Notice(QStringLiteral("Escolha o Município!")), InputField::Municipality};
+    if (IsBlank(request.folder))
+        return InputProblem{Notice(QStringLiteral("Escolha o local onde será gravados os arquivos!")), InputField::Folder};
+    if (!QFileInfo(request.folder).isDir())
+        return InputProblem{Notice(QStringLiteral("Local onde o Arquivo será gerado Inexistente!"), MessageIcon::Warning),
+                            InputField::FolderChooser};
+    if (IsBlank(request.entityText))
+        return InputProblem{Notice(QStringLiteral("Escolha uma Entidade Contábil!")), InputField::Entity};
+    bool isNumber = false;
+    const qint64 entityCode = request.entityText.trimmed().toLongLong(&isNumber);
+    if (!isNumber)
+        return InputProblem{Notice(QStringLiteral("Entidade Contábil inválida: \"%1\". Informe o número da entidade.")
+                                       .arg(request.entityText)),
+                            InputField::Entity};
+
+    // The whole entity number is read (bound, never spliced into the statement).
+    Cursor row = connection.query(QStringLiteral("SELECT TIPO, CGC FROM TABEMPRESA WHERE EMPRESA = ?"), {entityCode});
+    if (row.next()) {
+        entity.found = true;
+        entity.tipo = row[QStringLiteral("TIPO")].toInt();
+        entity.cnpj = OnlyDigits(row[QStringLiteral("CGC")].text());
+    }
+    Cursor client = connection.query(QStringLiteral("SELECT HABITANTES FROM CADCLI"));
+    if (client.next())
+        entity.inhabitants = client[0].toInt();
+
+    m_context.LrfOptionApplies = true;
+    if (entity.tipo == 1) {
+        if (entity.inhabitants < 1)
+            return InputProblem{Notice(QStringLiteral("Informe o nº de Habitantes do Município em Configurações / Entidades")),
+                                InputField::None};
+        if (entity.inhabitants >= 50000) {
+            m_context.LrfOptionApplies = false;
+        } else {
+            if (!request.lrfOption)
+                return InputProblem{Notice(QStringLiteral("Selecione o Relatório LRF")), InputField::None};
+            m_context.LrfOption = *request.lrfOption + 1;
+        }
+    }
+    if (request.documentType == DocumentType::Monthly) {
+        if (request.monthItem.trimmed().isEmpty())
+            return InputProblem{Notice(QStringLiteral("Escolha o Mês de Referência!")), InputField::Month};
+        const int month = request.monthItem.left(2).toInt();
+        if (month < 1 || month > 12)
+            return InputProblem{Notice(QStringLiteral("Escolha o Mes!")), InputField::Month};
+    }
+    m_context.EntityCode = entityCode;
+    return std::nullopt;
+}
+
+void GenerationDriver::FixContext(const GenerationRequest &request, Connection &connection, const EntityFacts &entity)
+{
+    Cursor first = connection.query(QStringLiteral("SELECT FIRST 1 TIPO, CODAUDESP FROM TABEMPRESA ORDER BY EMPRESA"));
+    m_context.FirstEntityIsPrefeitura = false;
+    m_packageOrgan = FormatPattern(0, u"00");
+    if (first.next()) {
+        m_context.FirstEntityIsPrefeitura = first[QStringLiteral("TIPO")].toInt() == 1;
+        m_packageOrgan = FormatPattern(first[QStringLiteral("CODAUDESP")].toInt(), u"00");
+    }
+    m_context.EntityCnpj = entity.cnpj;
+
+    Cursor client = connection.query(QStringLiteral("SELECT MEXER FROM CADCLI"));
+    const QString mexer = client.next() ? client[0].text().trimmed() : QString();
+    bool isYear = false;
+    m_context.ExerciseYear = mexer.toInt(&isYear);
+    if (!isYear)
+        throw GenerationError(QStringLiteral("O exercício do cliente (CADCLI.MEXER = \"%1\") não é um ano.").arg(mexer));
+
+    m_context.MunicipalityCode = MunicipalityCodeOf(request.municipalityItem);
+    m_context.GenerationDate = OnlyDigits(FormatDate(QDate::currentDate()));
+    m_context.ReferenceMonth = request.monthItem.left(2);
+    m_context.MonthFirstDay = QStringLiteral("01/%1/%2").arg(m_context.ReferenceMonth).arg(m_context.ExerciseYear);
+    m_context.MonthLastDay = ZeroPadInt(DaysInMonth(m_context.MonthFirstDay), 2) + u'/' + m_context.ReferenceMonth
+                             + u'/' + QString::number(m_context.ExerciseYear);
+    m_context.SkipProcurementNumber = request.skipProcurementNumber;
+    m_context.OutputFolder = JoinFolder(request.folder, RunOrderOf(*request.documentType).outputSubfolder);
+    m_context.PackageName.clear();
+}
+
+void GenerationDriver::RunGenerators(const GenerationRequest &request, GenerationRun &run)
+{
+    const RunOrder &order = RunOrderOf(*request.documentType);
+    run.setProgressTotal(order.progressTotal);
+    for (const QString &listCode : order.listCodes) {
+        if (const GeneratorFunction generator = m_lookup(listCode))
+            generator(run);
+    }
+}
+
+RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, GenerationObserver *observer)
+{
+    GenerationObserver silent;
+    GenerationObserver &report = observer ? *observer : silent;
+    RunOutcome outcome;
+    m_cancel = false;
+    m_rows.clear();
+    m_sql.clear();
+    bool logStarted = false;
+
+    try {
+        Connection connection(m_configuration.PrepareConnection().settings);
+        EntityFacts entity;
+        if (auto problem = CheckInputs(request, connection, entity)) {
+            outcome.refusal = problem;
+            return outcome;
+        }
+        report.labelsChanged(QStringLiteral("Iniciando Processo..."), QStringLiteral("Iniciando Processo..."));
+
+        const QString dataFolder = DataFolder();
+        RememberedChoices choices;
+        choices.municipalityItem = request.municipalityItem;
+        choices.folder = request.folder;
+        choices.entity = request.entityText;
+        choices.monthItem = request.monthItem;
+        choices.documentType = int(*request.documentType);
+        choices.skipProcurementNumber = request.skipProcurementNumber;
+        choices.Write(dataFolder);
+        m_log.StartLog(dataFolder);
+        logStarted = true;
+
+        FixContext(request, connection, entity);
+        GenerationRun run(connection, m_context, m_log, &report);
+        run.setCheckedFiles(request.checkedFiles);
+        run.setZipOption(request.zip);
+        run.setCancelFlag(&m_cancel);
+        try {
+            RunGenerators(request, run);
+        } catch (...) {
+            m_rows = run.fileRows();
+            m_sql = run.sqlText();
+            throw;
+        }
+        m_rows = run.fileRows();
+        m_sql = run.sqlText();
+        outcome.cancelled = m_cancel;
+
+        m_context.PackageName = PackageName(*request.documentType, request.municipalityItem, m_context.ExerciseYear,
+                                            m_context.ReferenceMonth, m_packageOrgan);
+        outcome.package = BuildPackage(m_context.OutputFolder, m_context.PackageName + QStringLiteral(".ZIP"));
+
+        outcome.closing = m_log.RunErrorCount() > 0
+                              ? UserMessage{QStringLiteral("Existem Arquivos Gerados com Erro!"), QStringLiteral("ERRO"),
+                                            MessageIcon::Error}
+                          : m_log.warningCount() > 0
+                              ? UserMessage{QStringLiteral("Concluido com Sucesso, porem, existem Arquivos Gerados com "
+                                                           "Advertências!"),
+                                            QStringLiteral("Advertências"), MessageIcon::Warning}
+                              : UserMessage{QStringLiteral("Arquivos Gerados com Sucesso!"), QStringLiteral("OK"),
+                                            MessageIcon::Information};
+        m_log.SaveLog();
+        if (request.zip)
+            outcome.packageMessage = RemovePackagedFiles(outcome.package, run.producedFiles());
+        outcome.state = RunOutcome::State::Completed;
+    } catch (const std::exception &e) {
+        outcome.state = RunOutcome::State::Failed;
+        outcome.failure = FailureText(e);
+        // Whatever was found before the failure is kept for the user.
+        try {
+            if (logStarted)
+                m_log.SaveLog();
+        } catch (const std::exception &) {
+        }
+    }
+    return outcome;
+}
+
+} // namespace sicom

@@ -1,0 +1,234 @@
+#include "generator/GenerationRun.h"
+
+#include "data/Helpers.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace sicom {
+
+namespace {
+
+QString ParameterText(const Value &value)
+{
+    if (value.isNull())
+        return QStringLiteral("NULL");
+    if (std::holds_alternative<QString>(value.storage()) || std::holds_alternative<QDate>(value.storage()))
+        return u'\'' + value.text() + u'\'';
+    return value.text();
+}
+
+QString FileSizeText(const QString &path)
+{
+    const QFileInfo info(path);
+    const double kb = info.exists() ? double(info.size()) / 1024.0 : 1.0;
+    return FormatFixed(kb, 3) + QStringLiteral(" Kb");
+}
+
+} // namespace
+
+GenerationRun::GenerationRun(Connection &connection, GenerationContext &context, ValidationLog &log,
+                             GenerationObserver *observer)
+    : m_connection(connection)
+    , m_context(context)
+    , m_log(log)
+    , m_observer(observer ? observer : &m_silent)
+{
+}
+
+GenerationRun::~GenerationRun()
+{
+    m_main.reset(); // cursors go before the transaction they read in
+}
+
+bool GenerationRun::BeginFile(const QString &listCode)
+{
+    if (CancelRequested())
+        return false;
+    if (!QDir().mkpath(m_context.OutputFolder))
+        throw GenerationError(QStringLiteral("Não é possível criar o diretório: ") + m_context.OutputFolder);
+
+    const CatalogueFile file = CatalogueEntry(listCode);
+    if (file.fileCode == QStringLiteral("NENHUM")) {
+        m_observer->message({QStringLiteral("Arquivo não Listado. Nome: %1 (%1 - %2)").arg(file.fileCode, file.upperTitle()),
+                             QStringLiteral("Atenção"), MessageIcon::Information});
+        return false;
+    }
+    if (!m_checked.contains(listCode) || file.vetoed())
+        return false;
+
+    FileCode = file.fileCode;
+    FileTitle = file.upperTitle();
+    FileName = FileCode + QStringLiteral(".CSV");
+    LineNumber = 1;
+    FileErrorCount = 0;
+    FileWarningCount = 0;
+    m_records = 0;
+    m_main.reset();
+
+    m_observer->overallProgress(++m_overallStep, m_progressTotal);
+    FileRow row;
+    row.listCode = listCode;
+    row.fileName = FileName;
+    row.fileType = FileTitle;
+    row.picture = PictureFilling;
+    m_rows.append(row);
+    m_rowIndex = int(m_rows.size()) - 1;
+    m_observer->fileBegun(m_rowIndex, row);
+    m_observer->labelsChanged(QStringLiteral("Gerando o Arquivo \"%1\" ").arg(FileName),
+                              QStringLiteral("Iniciando Registro... "));
+    m_observer->recordProgress(0);
+
+    m_file.create(QDir(m_context.OutputFolder).filePath(FileName));
+    return true;
+}
+
+void GenerationRun::recordStatement(const QString &statement, const Params &params)
+{
+    QString text = QStringLiteral(" \n-- ############ %1 ############\n \n").arg(UpperAscii(FileCode)) + statement;
+    if (!params.isEmpty()) {
+        QStringList shown;
+        for (const Value &p : params)
+            shown << ParameterText(p);
+        text += QStringLiteral("\n-- parâmetros: ") + shown.join(QStringLiteral(", "));
+    }
+    text += u'\n';
+    m_sql += text;
+    m_observer->statementSent(text);
+    m_observer->labelsChanged(QStringLiteral("Gerando o Arquivo \"%1\" ").arg(FileName),
+                              QStringLiteral("Gerando Registro ") + FileTitle);
+}
+
+Cursor &GenerationRun::OpenMainQuery(const QString &statement, const Params &params)
+{
+    recordStatement(statement, params);
+    m_main.reset();
+    m_main.emplace(readTransaction().query(statement, params));
+    m_records = 0;
+    return *m_main;
+}
+
+Cursor GenerationRun::OpenQuery(const QString &statement, const Params &params)
+{
+    recordStatement(statement, params);
+    return readTransaction().query(statement, params);
+}
+
+Transaction &GenerationRun::readTransaction()
+{
+    // One read-only, read-committed transaction serves every query of the run:
+    // it sees what ExecuteStatement and BeginChanges commit.
+    if (!m_read || !m_read->isActive())
+        m_read.emplace(m_connection.begin(TransactionMode::ReadOnly));
+    return *m_read;
+}
+
+bool GenerationRun::NextRecord()
+{
+    if (!m_main || !m_main->next()) {
+        reportRecords(true);
+        return false;
+    }
+    ++m_records;
+    reportRecords(false);
+    return true;
+}
+
+void GenerationRun::reportRecords(bool force)
+{
+    // Every record would flood a window with signals on large files.
+    if (force || (m_records & 63) == 0)
+        m_observer->recordProgress(m_records);
+}
+
+void GenerationRun::WriteRecordLine(const Record &record)
+{
+    WriteRecordLine(record.text(m_context.FieldSeparator));
+}
+
+void GenerationRun::WriteRecordLine(const QString &text)
+{
+    m_file.writeLine(text, m_context.FieldSeparator.at(0));
+    ++LineNumber;
+}
+
+void GenerationRun::LogProblem(const QString &fieldLabel, const QString &problem, const QString &resolution,
+                               LogEntry::Severity severity)
+{
+    LogEntry entry;
+    entry.severity = severity;
+    entry.fileCode = FileCode;
+    entry.fieldLabel = fieldLabel;
+    entry.line = LineNumber;
+    entry.problem = problem;
+    entry.resolution = resolution;
+    const QDateTime now = QDateTime::currentDateTime();
+    entry.date = now.date();
+    entry.time = QTime(now.time().hour(), now.time().minute(), now.time().second());
+    m_log.add(entry);
+    if (severity == LogEntry::Severity::Error)
+        ++FileErrorCount;
+    else
+        ++FileWarningCount;
+    m_observer->problemLogged(entry, ValidationLog::CounterLabel(m_log.RunErrorCount()));
+}
+
+void GenerationRun::EndFile()
+{
+    if (m_rowIndex < 0)
+        return;
+    const qint64 rows = m_main ? m_main->rowsFetched() : 0;
+    m_main.reset();
+    const QString path = m_file.path();
+    m_file.close();
+    if (m_zip)
+        m_produced << path;
+
+    FileRow &row = m_rows[m_rowIndex];
+    row.lines = QString::number(CountFileLinesShown(path));
+    row.date = FormatDate(QDate::currentDate());
+    row.size = FileSizeText(path);
+    if (FileErrorCount > 0) {
+        row.status = QString::number(FileErrorCount) + QStringLiteral(" REGISTROS COM ERROS!");
+        row.picture = PictureIncorrect;
+    } else if (FileWarningCount > 0) {
+        row.status = QString::number(FileWarningCount) + QStringLiteral(" REGISTROS COM ADVERTÊNCIA!");
+        row.picture = PictureWarning;
+    } else {
+        row.status.clear();
+        row.picture = PictureSuccess;
+    }
+    if (rows == 0)
+        row.picture = PictureNoData;
+    m_observer->fileEnded(m_rowIndex, row);
+}
+
+qint64 GenerationRun::ExecuteStatement(const QString &statement, const Params &params)
+{
+    recordStatement(statement, params);
+    return m_connection.execute(statement, params);
+}
+
+Transaction GenerationRun::BeginChanges()
+{
+    return m_connection.begin(TransactionMode::ReadWrite);
+}
+
+QString GenerationRun::EntityTypeCode(qint64 tipo, const QString &entityName)
+{
+    static const QHash<qint64, QString> codes = {
+        {1, QStringLiteral("02")}, {2, QStringLiteral("01")}, {3, QStringLiteral("02")}, {4, QStringLiteral("04")},
+        {5, QStringLiteral("03")}, {6, QStringLiteral("04")}, {7, QStringLiteral("08")}, {8, QStringLiteral("05")},
+        {9, QStringLiteral("09")}, {10, QStringLiteral("07")},
+    };
+    const QString code = codes.value(tipo, QStringLiteral("00"));
+    if (code == QStringLiteral("00"))
+        LogProblem(QStringLiteral("TIPO DO ORGÃO"), QStringLiteral("NÃO INFORMADO."),
+                   QStringLiteral("INFORMAR NO MÓDULO CONTAS - PARÂMETROS GERAIS - ENTIDADES CONTABEIS - ABA DADOS DA "
+                                  "ENTIDADE. ENTIDADE:  ")
+                       + entityName);
+    return code;
+}
+
+} // namespace sicom

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "data/Configuration.h"
+#include "data/Database.h"
+#include "generator/CsvFile.h"
+#include "generator/FileCatalogue.h"
+#include "generator/GenerationContext.h"
+#include "generator/ValidationLog.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <initializer_list>
+#include <optional>
+
+namespace sicom {
+
+// Status pictures of the file list, by index.
+enum FilePicture { PictureIncorrect = 0, PictureSuccess = 1, PictureFilling = 2, PictureNoData = 3, PictureWarning = 4 };
+
+// One row of the file list.
+struct FileRow {
+    QString listCode;
+    QString fileName;   // "Arquivo"
+    QString fileType;   // "Tipo de Arquivo": the file's title
+    QString lines;      // "Linhas"
+    QString date;       // "Data"
+    QString size;       // "Tamanho"
+    QString status;     // "Status"
+    int picture = PictureFilling;
+
+    bool hasErrors() const { return status.endsWith(QStringLiteral("COM ERROS!")); }
+};
+
+// What a run tells whoever shows it. Calls come from the thread that runs the
+// generation; a window forwards them to its own thread.
+class GenerationObserver {
+public:
+    virtual ~GenerationObserver() = default;
+    virtual void fileBegun(int /*row*/, const FileRow &) {}
+    virtual void fileEnded(int /*row*/, const FileRow &) {}
+    // "Arquivo Atual" and "Registro Atual" labels.
+    virtual void labelsChanged(const QString & /*currentFile*/, const QString & /*currentRecord*/) {}
+    virtual void overallProgress(int /*value*/, int /*total*/) {}
+    // Records of the current file so far (the total is not known in advance:
+    // rows are streamed, not counted first).
+    virtual void recordProgress(qint64 /*records*/) {}
+    virtual void problemLogged(const LogEntry &, const QString & /*counterLabel*/) {}
+    // A statement sent to the database, for the "SQL do Arquivo" tab.
+    virtual void statementSent(const QString & /*text*/) {}
+    virtual void message(const UserMessage &) {}
+};
+
+// One record of a court file: its fields in layout order, already formatted
+// with the shared helpers (MoneyDigits, DateDigits, FreeText...).
+class Record {
+public:
+    Record(std::initializer_list<QString> fields) : m_fields(fields) {}
+    Record &operator<<(const QString &field)
+    {
+        m_fields << field;
+        return *this;
+    }
+    const QStringList &fields() const { return m_fields; }
+    QString text(const QString &separator) const { return m_fields.join(separator); }
+
+private:
+    QStringList m_fields;
+};
+
+// The engine every generator writes through: which files are wanted, the
+// current file and its line number, the statements sent, the log entries, the
+// file list. One run, one thread, one connection.
+class GenerationRun {
+public:
+    GenerationRun(Connection &connection, GenerationContext &context, ValidationLog &log,
+                  GenerationObserver *observer = nullptr);
+    ~GenerationRun();
+
+    // The ticked items of the check list, by list code.
+    void setCheckedFiles(const QSet<QString> &listCodes) { m_checked = listCodes; }
+    void setZipOption(bool zip) { m_zip = zip; }
+    void setCancelFlag(const std::atomic_bool *flag) { m_cancel = flag; }
+    void setProgressTotal(int total) { m_progressTotal = total; }
+
+    GenerationContext &context() { return m_context; }
+    Connection &connection() { return m_connection; }
+    bool CancelRequested() const { return m_cancel && m_cancel->load(); }
+
+    // --- the operations generators use, in the order they use them ---
+
+    // True when the file is wanted: it is then created empty and open.
+    bool BeginFile(const QString &listCode);
+    // The file's main statement (the cursor NextRecord walks and EndFile counts).
+    Cursor &OpenMainQuery(const QString &statement, const Params &params = {});
+    // Further statements: lookups and detail records.
+    Cursor OpenQuery(const QString &statement, const Params &params = {});
+    // Moves the main cursor to its next row (the first on the first call);
+    // false at the end.
+    bool NextRecord();
+    void WriteRecordLine(const Record &record);
+    void WriteRecordLine(const QString &text);
+    void LogProblem(const QString &fieldLabel, const QString &problem, const QString &resolution,
+                    LogEntry::Severity severity = LogEntry::Severity::Error);
+    void EndFile();
+
+    // A statement that changes data, in its own committed transaction. A
+    // failure ends the run (it is never passed over in silence).
+    qint64 ExecuteStatement(const QString &statement, const Params &params = {});
+    // Several changes that must land together: commit or nothing.
+    Transaction BeginChanges();
+
+    // The court's two-digit code of an entity type; "00" logs the problem
+    // naming the entity.
+    QString EntityTypeCode(qint64 tipo, const QString &entityName);
+
+    // --- generation state ---
+    QString FileCode;
+    QString FileTitle;
+    QString FileName;
+    int LineNumber = 1;
+    int FileErrorCount = 0;
+    int FileWarningCount = 0;
+
+    const QList<FileRow> &fileRows() const { return m_rows; }
+    // Files written in the run while the zip option is on.
+    const QStringList &producedFiles() const { return m_produced; }
+    const QString &sqlText() const { return m_sql; }
+    int overallStep() const { return m_overallStep; }
+
+private:
+    void recordStatement(const QString &statement, const Params &params);
+    Transaction &readTransaction();
+    void reportRecords(bool force);
+
+    Connection &m_connection;
+    GenerationContext &m_context;
+    ValidationLog &m_log;
+    GenerationObserver *m_observer;
+    GenerationObserver m_silent;
+    QSet<QString> m_checked;
+    bool m_zip = true;
+    const std::atomic_bool *m_cancel = nullptr;
+    int m_progressTotal = 0;
+    int m_overallStep = 0;
+
+    CsvFile m_file;
+    std::optional<Transaction> m_read;
+    std::optional<Cursor> m_main;
+    qint64 m_records = 0;
+    int m_rowIndex = -1;
+    QList<FileRow> m_rows;
+    QStringList m_produced;
+    QString m_sql;
+};
+
+} // namespace sicom
