@@ -1,59 +1,49 @@
+// sicomgen: the command line over the same core as the desktop program.
+#include "cli/Commands.h"
+#include "cli/Options.h"
 #include "data/Configuration.h"
 #include "data/Database.h"
 #include "data/DemoInstallation.h"
 #include "data/HostDatabase.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
-#include <QStringList>
 #include <QTextStream>
 
-#include <cstdio>
-
 using namespace sicom;
+using namespace sicom::cli;
 
 namespace {
 
-QTextStream &out()
+int Usage(QTextStream &err)
 {
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
-
-int Usage()
-{
-    err() << "Uso:\n"
-             "  sicomgen demo PASTA [--replace]          cria uma instalação de demonstração\n"
-             "  sicomgen create-database ARQUIVO.FDB [--replace]\n";
-    err().flush();
+    err << "Uso:\n"
+           "  sicomgen demo PASTA [--replace]            cria uma instalação de demonstração\n"
+           "  sicomgen generate [--ini qoma.ini] [--tipo mensal|planejamento|inclusao] [--mes MM]\n"
+           "                    [--municipio \"1338 - ABADIA DOS DOURADOS\"] [--entidade N] [--pasta PASTA]\n"
+           "                    [--lrf 1|2] [--sem-licitacao] [--sem-zip] [--arquivos 5.01,EMP,...]\n"
+           "  sicomgen create-database ARQUIVO.FDB [--replace]\n"
+           "Sem --ini, o qoma.ini ao lado do programa é usado.\n";
     return 2;
 }
 
-int CreateDatabaseCommand(const QStringList &args)
+int DemoCommand(const Options &options, QTextStream &out, QTextStream &err)
 {
-    if (args.isEmpty())
-        return Usage();
-    CreateHostDatabase(args.first(), args.contains(QStringLiteral("--replace")));
-    out() << "Banco de dados criado: " << args.first() << "\n";
+    if (options.positional.size() != 1)
+        return Usage(err);
+    out << "Criando a instalação de demonstração em " << options.positional.first() << "...\n";
+    out.flush();
+    const DemoInstallation demo = DemoInstallation::Create(options.positional.first(), options.has(QStringLiteral("--replace")));
+    for (const QString &line : demo.Describe())
+        out << line << "\n";
     return 0;
 }
 
-int DemoCommand(const QStringList &args)
+int CreateDatabaseCommand(const Options &options, QTextStream &out, QTextStream &err)
 {
-    const QStringList folders = args.filter(QRegularExpression(QStringLiteral("^[^-]")));
-    if (folders.size() != 1)
-        return Usage();
-    out() << "Criando a instalação de demonstração em " << folders.first() << "...\n";
-    out().flush();
-    const DemoInstallation demo = DemoInstallation::Create(folders.first(), args.contains(QStringLiteral("--replace")));
-    for (const QString &line : demo.Describe())
-        out() << line << "\n";
+    if (options.positional.size() != 1)
+        return Usage(err);
+    CreateHostDatabase(options.positional.first(), options.has(QStringLiteral("--replace")));
+    out << "Banco de dados criado: " << options.positional.first() << "\n";
     return 0;
 }
 
@@ -62,24 +52,25 @@ int DemoCommand(const QStringList &args)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
-        return Usage();
+        return Usage(err);
     const QString command = args.takeFirst();
+    const Options options = Options::Parse(args);
     try {
         if (command == QStringLiteral("demo"))
-            return DemoCommand(args);
+            return DemoCommand(options, out, err);
+        if (command == QStringLiteral("generate"))
+            return GenerateCommand(options, out, err);
         if (command == QStringLiteral("create-database"))
-            return CreateDatabaseCommand(args);
-        return Usage();
-    } catch (const ConfigurationError &e) {
-        err() << "Erro: " << e.message() << "\n";
-        return 1;
-    } catch (const DatabaseError &e) {
-        err() << "Erro: " << e.message() << "\n";
-        return 1;
+            return CreateDatabaseCommand(options, out, err);
+        return Usage(err);
     } catch (const std::exception &e) {
-        err() << "Erro: " << QString::fromStdString(e.what()) << "\n";
+        // Every error type of the program carries its Portuguese text in what().
+        out.flush();
+        err << "Erro: " << QString::fromUtf8(e.what()) << "\n";
         return 1;
     }
 }

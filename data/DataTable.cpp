@@ -194,12 +194,28 @@ QString RealPacketText(double value)
 // A sort key: a number when the column holds numbers that parse, else the text.
 using SortKey = std::variant<std::monostate, Decimal, double, QString>;
 
+// Compares in 128 bits: bringing two 18-digit decimals to a common scale can
+// overflow 64 bits.
+int CompareDecimals(const Decimal &a, const Decimal &b)
+{
+    const int scale = qMax(a.scale(), b.scale());
+    auto widened = [scale](const Decimal &d) {
+        __int128 units = d.units();
+        for (int i = d.scale(); i < scale; ++i)
+            units *= 10;
+        return units;
+    };
+    const __int128 x = widened(a);
+    const __int128 y = widened(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
 int CompareKeys(const SortKey &a, const SortKey &b)
 {
     if (a.index() != b.index())
         return a.index() < b.index() ? -1 : 1; // nulls, then numbers, then texts
     if (const auto *x = std::get_if<Decimal>(&a))
-        return x->compare(std::get<Decimal>(b));
+        return CompareDecimals(*x, std::get<Decimal>(b));
     if (const auto *x = std::get_if<double>(&a)) {
         const double y = std::get<double>(b);
         return *x < y ? -1 : (*x > y ? 1 : 0);

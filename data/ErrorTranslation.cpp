@@ -91,7 +91,9 @@ TranslatedError TranslateDatabaseError(const QString &message, const Maintenance
                                     + upper);
         handled = true;
     }
-    if (upper.contains(u"MUST HAVE A VALUE")) {
+    // "must have a value" is the client dataset's own check; Firebird refuses a
+    // null in a NOT NULL column with 'validation error ... value "*** null ***"'.
+    if (upper.contains(u"MUST HAVE A VALUE") || upper.contains(u"VALUE \"*** NULL ***\"")) {
         result.messages << ErrorBox(QStringLiteral("Atenção!!! \n\nCampo de Preencimento Obrigatório!!!"
                                                    "\n\nFavor Informar um Valor"));
         handled = true;

@@ -49,8 +49,8 @@ QString RepeatChar(int count, QChar ch);              // "" when count <= 0
 // characters: a longer digit string loses its leading digits.
 QString ZeroPadDigits(QStringView text, int width);
 // Decimal text of `value` ("-" when negative) left-padded with "0" to `width`,
-// keeping the last `width` characters (so -5 to 3 gives "0-5", as the layout
-// tools this replaces did).
+// keeping the last `width` characters. The minus is padded like a digit
+// (-5 to 3 gives "0-5"): the court's codes are never negative.
 QString ZeroPadInt(qint64 value, int width);
 // Accent and symbol table of the court's files; the length never changes.
 QString RemoveAccents(QStringView text);

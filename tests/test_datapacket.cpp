@@ -321,6 +321,19 @@ private slots:
         QCOMPARE(column(filtered, u"ANO"), (QStringList{u"9"_s, u"-1"_s}));
     }
 
+    void sortLargeNumbers()
+    {
+        DataTable table;
+        table.addColumn(u"VALOR"_s, FieldType::Fixed, 20);
+        for (const QString &value : {u"0.01"_s, u"-123888888888888888"_s, u"923888888888888888"_s, u"-0.5"_s})
+            table.setText(table.appendRow(), u"VALOR", value);
+        table.sortBy(u"VALOR");
+        QStringList sorted;
+        for (int r = 0; r < table.rowCount(); ++r)
+            sorted << table.text(r, u"VALOR");
+        QCOMPARE(sorted, (QStringList{u"-123888888888888888"_s, u"-0.5"_s, u"0.01"_s, u"923888888888888888"_s}));
+    }
+
     void malformed_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -260,6 +260,75 @@ private slots:
         QCOMPARE(TranslateDatabaseError(blocked, LockCheckFor(configuration)).messages,
                  QVector<UserMessage>{Generic(blocked)});
     }
+
+    // The database's own texts for the common failures reach the right box.
+    void realFirebirdErrors_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("boxStart");
+        QTest::addColumn<QString>("boxContains");
+        QTest::newRow("foreign key") << "DELETE FROM PAI WHERE ID = 1"
+                                     << kAttention + "Existem Registros que dependem" << "FK_FILHO_PAI\"";
+        QTest::newRow("primary key") << "INSERT INTO PAI (ID, NOME) VALUES (1, 'outro')"
+                                     << kAttention + "Violação de Chave Primária!" << "PK_PAI";
+        QTest::newRow("missing value") << "INSERT INTO PAI (ID) VALUES (NULL)"
+                                       << kAttention + "Campo de Preencimento Obrigatório!!!" << "Favor Informar um Valor";
+        QTest::newRow("unknown column") << "UPDATE PAI SET NAO_EXISTE = 1"
+                                        << kAttention + "Campo não encontrado na Tabela" << "NAO_EXISTE";
+    }
+    void realFirebirdErrors()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, boxStart);
+        QFETCH(QString, boxContains);
+        Connection connection(RelatedTables());
+        QString message;
+        try {
+            connection.execute(statement);
+            QFAIL("the statement should have failed");
+        } catch (const DatabaseError &e) {
+            message = e.message();
+        }
+        const TranslatedError translated = TranslateDatabaseError(message, {});
+        QCOMPARE(translated.messages.size(), 1);
+        QVERIFY2(translated.messages[0].text.startsWith(boxStart), qPrintable(translated.messages[0].text));
+        QVERIFY2(translated.messages[0].text.contains(boxContains), qPrintable(translated.messages[0].text));
+        QVERIFY(!translated.endProgram);
+    }
+
+    void realLockConflictEndsTheProgram()
+    {
+        const ConnectionSettings settings = RelatedTables();
+        Connection holder(settings);
+        Transaction holding = holder.begin();
+        holding.execute(QStringLiteral("UPDATE PAI SET NOME = 'A' WHERE ID = 1"));
+        ConnectionSettings impatient = settings;
+        impatient.lockTimeoutSeconds = 1;
+        Connection other(impatient);
+        Transaction waiting = other.begin();
+        try {
+            waiting.execute(QStringLiteral("UPDATE PAI SET NOME = 'B' WHERE ID = 1"));
+            QFAIL("the update should have given up");
+        } catch (const DatabaseError &e) {
+            const TranslatedError translated = TranslateDatabaseError(e.message(), {});
+            QVERIFY(translated.endProgram);
+            QVERIFY(translated.messages[0].text.startsWith(QStringLiteral("Ocorreram Problemas e o sistema será finalizado!")));
+            QCOMPARE(translated.messages[0].caption, QStringLiteral("Atenção"));
+        }
+    }
+
+private:
+    static ConnectionSettings RelatedTables()
+    {
+        const ConnectionSettings settings = test::EmptyDatabase(test::WorkFolder(QStringLiteral("errortranslation-real")));
+        Connection connection(settings);
+        connection.runScript(QStringLiteral(
+            "CREATE TABLE PAI (ID INTEGER NOT NULL, NOME VARCHAR(20), CONSTRAINT PK_PAI PRIMARY KEY (ID));\n"
+            "CREATE TABLE FILHO (ID INTEGER NOT NULL PRIMARY KEY, PAI INTEGER,\n"
+            "  CONSTRAINT FK_FILHO_PAI FOREIGN KEY (PAI) REFERENCES PAI (ID));\n"
+            "INSERT INTO PAI VALUES (1, 'um');\nINSERT INTO FILHO VALUES (1, 1);\n"));
+        return settings;
+    }
 };
 
 QTEST_GUILESS_MAIN(ErrorTranslationTest)
