@@ -6,7 +6,14 @@
 #include <QStringList>
 #include <QTextStream>
 
-namespace sicom::cli {
+namespace sicom {
+
+// sicomgen log-report ARQUIVO.pdf [--ini CAMINHO]: writes the last saved
+// validation log of the configured year as a PDF. Needs a QGuiApplication
+// (fonts); returns the process exit code (0 done, 1 failure, 2 usage).
+int LogReportCommand(const QStringList &args);
+
+namespace cli {
 
 // "02" or "2" -> "02 - Fevereiro"; "" when not a month.
 QString MonthItem(const QString &month);
@@ -15,4 +22,5 @@ QString MonthItem(const QString &month);
 //                   [--entidade N] [--pasta DIR] [--lrf 1|2] [--sem-licitacao] [--sem-zip] [--arquivos 5.01,EMP,...]
 int GenerateCommand(const Options &options, QTextStream &out, QTextStream &err);
 
-} // namespace sicom::cli
+} // namespace cli
+} // namespace sicom

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QList>
+#include <QPageLayout>
 #include <QString>
 
 #include <optional>
@@ -31,6 +32,10 @@ LogReportHeader ReadReportHeader(Connection &connection);
 // tolerates a short prefix before the image's own signature, which some
 // Windows programs store in front of the picture. Null when not a picture.
 QImage DecodeLogo(const QByteArray &bytes);
+
+// A4 portrait with margins of 6.35 mm. RenderLogReport sets it on the
+// device; a print preview should set it on its printer before it opens.
+QPageLayout LogReportPageLayout();
 
 // Paints the validation log on any paged device (a PDF writer, a printer or a
 // print preview): A4 portrait, margins of 6.35 mm. Entries are listed in the
