@@ -174,6 +174,15 @@ void GenerationRun::LogProblem(const QString &fieldLabel, const QString &problem
     m_observer->problemLogged(entry, ValidationLog::CounterLabel(m_log.RunErrorCount()));
 }
 
+void GenerationRun::LogFailedChecks(std::initializer_list<Check> checks, const QString &problem,
+                                    const QString &resolution)
+{
+    for (const Check &check : checks) {
+        if (check.failed)
+            LogProblem(check.fieldLabel, problem, resolution);
+    }
+}
+
 void GenerationRun::EndFile()
 {
     if (m_rowIndex < 0)

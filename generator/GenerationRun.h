@@ -104,6 +104,13 @@ public:
     void WriteRecordLine(const QString &text);
     void LogProblem(const QString &fieldLabel, const QString &problem, const QString &resolution,
                     LogEntry::Severity severity = LogEntry::Severity::Error);
+    // One entry per failed check, in the order given, all with the same
+    // problem and resolution texts.
+    struct Check {
+        bool failed;
+        QString fieldLabel;
+    };
+    void LogFailedChecks(std::initializer_list<Check> checks, const QString &problem, const QString &resolution);
     void EndFile();
 
     // A statement that changes data, in its own committed transaction. A

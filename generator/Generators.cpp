@@ -1,5 +1,7 @@
 #include "generator/Generators.h"
 
+#include "generator/monthly/MonthlyGenerators.h"
+
 #include <QHash>
 
 namespace sicom {
@@ -7,7 +9,11 @@ namespace sicom {
 GeneratorFunction GeneratorFor(const QString &listCode)
 {
     // Generators are added here as they are built, by list code.
-    static const QHash<QString, GeneratorFunction> generators = {};
+    static const QHash<QString, GeneratorFunction> generators = {
+        // Monthly delivery
+        {QStringLiteral("5.01"), AcompMens_IDE},
+        {QStringLiteral("5.02"), AcompMens_ORGAO},
+    };
     return generators.value(listCode);
 }
 

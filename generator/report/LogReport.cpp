@@ -30,9 +30,9 @@ constexpr qreal kLogoWidth = 24;
 constexpr qreal kLogoHeight = 18;
 constexpr qreal kPageNumberWidth = 32;
 constexpr qreal kDetailLabelWidth = 27;
-constexpr qreal kLineValueColumn = 11;
-constexpr qreal kFieldLabelColumn = 34;
-constexpr qreal kFieldValueColumn = 46;
+constexpr qreal kLineValueColumn = kDetailLabelWidth; // under the texts' column
+constexpr qreal kFieldLabelColumn = 50;
+constexpr qreal kFieldValueColumn = 63;
 
 QFont ReportFont(qreal pointSize, bool bold = false)
 {

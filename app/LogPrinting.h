@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace sicom {
+
+class TDM;
+
+// Prints the last saved validation log of the configured year through a
+// print preview; "Arquivo de Log não Econtrado!" when there is none.
+void PrintSavedLog(QWidget *parent, TDM &dm);
+
+} // namespace sicom

@@ -1,0 +1,89 @@
+#include "app/WaitWindow.h"
+
+#include "app/Pictures.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace sicom {
+
+TfrmAguardeVista::TfrmAguardeVista(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+{
+    setObjectName(QStringLiteral("frmAguardeVista"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(400, 100);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(192, 220, 192)); // money green
+    palette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(palette);
+    setStyleSheet(QStringLiteral("#frmAguardeVista { border: 1px solid #5a7a5a; }"));
+
+    auto *picture = new QLabel(this);
+    picture->setPixmap(WaitPicture(56));
+    auto *title = new QLabel(QStringLiteral("Aguarde..."), this);
+    title->setObjectName(QStringLiteral("lblAguarde"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    title->setFont(bold);
+    m_detail = new QLabel(QStringLiteral("..."), this);
+    m_detail->setObjectName(QStringLiteral("lblDetalhe"));
+    m_progress = new QProgressBar(this);
+    m_progress->hide(); // never shown by this program
+
+    auto *texts = new QVBoxLayout;
+    texts->addStretch();
+    texts->addWidget(title);
+    texts->addWidget(m_detail);
+    texts->addWidget(m_progress);
+    texts->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 8, 16, 8);
+    layout->setSpacing(16);
+    layout->addWidget(picture);
+    layout->addLayout(texts, 1);
+}
+
+TfrmAguardeVista::~TfrmAguardeVista()
+{
+    restoreCursor();
+}
+
+void TfrmAguardeVista::setDetail(const QString &text)
+{
+    m_detail->setText(text);
+}
+
+void TfrmAguardeVista::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (const QScreen *screen = this->screen())
+        move(screen->geometry().center() - rect().center());
+    if (!m_cursorSet) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_cursorSet = true;
+    }
+    repaint();
+}
+
+void TfrmAguardeVista::hideEvent(QHideEvent *event)
+{
+    restoreCursor();
+    QWidget::hideEvent(event);
+}
+
+void TfrmAguardeVista::restoreCursor()
+{
+    if (m_cursorSet) {
+        QApplication::restoreOverrideCursor();
+        m_cursorSet = false;
+    }
+}
+
+} // namespace sicom
