@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -109,7 +110,9 @@ private:
     std::unique_ptr<Relay> m_relay;
     RunOutcome m_outcome;
     bool m_running = false;
+    std::atomic_bool m_cancelWanted = false;
     bool m_ready = false;
+    bool m_showQueued = false;
     bool m_lookingUp = false;
     int m_lrfChoice = 0;
 

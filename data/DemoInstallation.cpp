@@ -36,6 +36,16 @@ QString ResourceText(const QString &name)
     return QString::fromUtf8(file.readAll());
 }
 
+// The base municipality first, then what each group of files adds to it.
+QStringList DemoScripts()
+{
+    QStringList scripts = QDir(QStringLiteral(":/sicom/demo")).entryList({QStringLiteral("demo-*.sql")}, QDir::Files,
+                                                                         QDir::Name);
+    scripts.removeAll(QStringLiteral("demo-data.sql"));
+    scripts.prepend(QStringLiteral("demo-data.sql"));
+    return scripts;
+}
+
 void WriteQomaIni(const DemoInstallation &demo)
 {
     IniFile ini(demo.iniPath);
@@ -83,7 +93,8 @@ DemoInstallation DemoInstallation::Create(const QString &folder, bool replace)
         ConnectionSettings settings = prepared.settings;
         settings.database = building;
         Connection connection(settings);
-        connection.runScript(ResourceText(QStringLiteral("demo-data.sql")));
+        for (const QString &script : DemoScripts())
+            connection.runScript(ResourceText(script));
     } catch (...) {
         QFile::remove(building);
         throw;

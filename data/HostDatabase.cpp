@@ -4,20 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-// The core is a static library: its resources must be registered by hand.
-static void RegisterCoreResources()
-{
-    Q_INIT_RESOURCE(core);
-}
-
 namespace sicom {
 
 namespace {
 
 QString ReadResourceText(const QString &name)
 {
-    static const bool registered = (RegisterCoreResources(), true);
-    Q_UNUSED(registered);
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         throw DatabaseError(QStringLiteral("Recurso interno ausente: %1").arg(name));

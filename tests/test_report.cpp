@@ -111,7 +111,7 @@ private slots:
 
     void entriesShowTheirTextsUnderTheHeader()
     {
-        const QString unbroken = QString(260, u'Ç');
+        const QString unbroken = QString(260, u'Ø');
         const QList<LogEntry> entries{
             Entry(QStringLiteral("EMP"), 4, QStringLiteral("CÓDIGO DO ÓRGÃO"), QStringLiteral("NÃO INFORMADO."),
                   QStringLiteral("INFORMAR EM CONFIGURAÇÕES - ABA ENTIDADES")),
@@ -148,7 +148,7 @@ private slots:
         QVERIFY(lineOf(QStringLiteral("IMPEDE")) >= 0);
         QVERIFY(lineOf(QStringLiteral("NOVAMENTE")) > lineOf(QStringLiteral("IMPEDE")));
         // A word longer than the line is broken, every character kept.
-        QCOMPARE(QString(page).remove(QRegularExpression(QStringLiteral("[^Ç]"))).size(), unbroken.size());
+        QCOMPARE(QString(page).remove(QRegularExpression(QStringLiteral("[^Ø]"))).size(), unbroken.size());
         // Groups in the order of the entries.
         QVERIFY(flat.indexOf(QStringLiteral("Arquivo: EMP")) < flat.indexOf(QStringLiteral("Arquivo: LQD")));
         QVERIFY(flat.indexOf(QStringLiteral("Linha: 7")) < flat.indexOf(QStringLiteral("Arquivo: LQD")));
