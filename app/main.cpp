@@ -1,11 +1,56 @@
+#include "app/DataModule.h"
+#include "app/MainWindow.h"
+#include "app/ScreenCapture.h"
+#include "data/Configuration.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+using namespace sicom;
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("SICOM - Gerador de Arquivos  -  Versão: " SICOM_VERSION));
+    QApplication::setApplicationName(QStringLiteral("sicom-desktop"));
+    QApplication::setApplicationVersion(QStringLiteral(SICOM_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Gerador de arquivos SICOM (TCE-MG)"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption ini(QStringLiteral("ini"),
+                                 QStringLiteral("Arquivo de configuração (padrão: qoma.ini na pasta do programa)."),
+                                 QStringLiteral("ARQUIVO"));
+    const QCommandLineOption capture(QStringLiteral("captura"),
+                                     QStringLiteral("Grava uma imagem da tela em ARQUIVO (PNG) e encerra."),
+                                     QStringLiteral("ARQUIVO"));
+    const QCommandLineOption delay(QStringLiteral("captura-apos"),
+                                   QStringLiteral("Milissegundos até a captura (padrão 3000)."), QStringLiteral("MS"),
+                                   QStringLiteral("3000"));
+    const QCommandLineOption openGenerator(QStringLiteral("abrir-gerador"),
+                                           QStringLiteral("Abre o Gerador CSV ao iniciar."));
+    const QCommandLineOption confirm(QStringLiteral("confirmar"),
+                                     QStringLiteral("Com --abrir-gerador: pressiona \"Confirmar\" ao abrir."));
+    const QCommandLineOption sql(QStringLiteral("mostrar-sql"),
+                                 QStringLiteral("Com --abrir-gerador: mostra a aba \"SQL do Arquivo\"."));
+    for (const QCommandLineOption &option : {ini, capture, delay, openGenerator, confirm, sql})
+        parser.addOption(option);
+    parser.process(app);
+
+    const QString iniPath = parser.isSet(ini) ? QFileInfo(parser.value(ini)).absoluteFilePath()
+                                              : SuiteConfiguration::DefaultIniPath();
+    TDM dm{SuiteConfiguration(iniPath)};
+    TFRM_PRINCIPAL window(dm);
+
+    CaptureOptions options;
+    options.file = parser.value(capture);
+    options.delayMs = parser.value(delay).toInt();
+    options.openGenerator = parser.isSet(openGenerator);
+    options.confirm = parser.isSet(confirm);
+    options.showSqlTab = parser.isSet(sql);
+    ScheduleCapture(window, options);
+
     window.showMaximized();
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include "data/HostDatabase.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 using namespace sicom;
@@ -21,6 +22,7 @@ int Usage(QTextStream &err)
            "  sicomgen generate [--ini qoma.ini] [--tipo mensal|planejamento|inclusao] [--mes MM]\n"
            "                    [--municipio \"1338 - ABADIA DOS DOURADOS\"] [--entidade N] [--pasta PASTA]\n"
            "                    [--lrf 1|2] [--sem-licitacao] [--sem-zip] [--arquivos 5.01,EMP,...]\n"
+           "  sicomgen log-report ARQUIVO.pdf [--ini qoma.ini]   imprime o último log de erros em PDF\n"
            "  sicomgen create-database ARQUIVO.FDB [--replace]\n"
            "Sem --ini, o qoma.ini ao lado do programa é usado.\n";
     return 2;
@@ -51,6 +53,13 @@ int CreateDatabaseCommand(const Options &options, QTextStream &out, QTextStream 
 
 int main(int argc, char *argv[])
 {
+    // The printed log needs fonts, hence a GUI application without a screen.
+    if (argc > 1 && QByteArray(argv[1]) == "log-report") {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return LogReportCommand(app.arguments().mid(2));
+    }
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <cstring>
+#include <unistd.h>
 #include <mutex>
 
 namespace sicom {
@@ -39,8 +40,7 @@ void PrepareEmbeddedLockFolder()
         const QFileInfo info(shared);
         if (!info.exists() || info.isWritable())
             return;
-        const QString own = QDir::tempPath() + QStringLiteral("/sicom-firebird-lock-")
-                            + qEnvironmentVariable("USER", QStringLiteral("user"));
+        const QString own = QDir::tempPath() + QStringLiteral("/sicom-firebird-lock-") + QString::number(::getuid());
         QDir().mkpath(own);
         qputenv("FIREBIRD_LOCK", QFile::encodeName(own));
     });
@@ -849,7 +849,8 @@ QByteArray Tpb(const ConnectionSettings &settings, TransactionMode mode)
     });
 }
 
-QByteArray Dpb(const ConnectionSettings &settings, int pageSize = 0, const QString &defaultCharset = {})
+QByteArray Dpb(const ConnectionSettings &settings, int pageSize = 0, const QString &defaultCharset = {},
+               int forcedWrites = -1)
 {
     return Call([&](ThrowStatusWrapper &status) {
         IXpbBuilder *dpb = Master()->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
@@ -858,6 +859,8 @@ QByteArray Dpb(const ConnectionSettings &settings, int pageSize = 0, const QStri
         if (!settings.role.isEmpty())
             dpb->insertString(&status, isc_dpb_sql_role_name, settings.role.toUtf8().constData());
         dpb->insertString(&status, isc_dpb_lc_ctype, settings.charset.toUtf8().constData());
+        if (forcedWrites >= 0)
+            dpb->insertInt(&status, isc_dpb_force_write, forcedWrites);
         if (pageSize > 0) {
             dpb->insertInt(&status, isc_dpb_page_size, pageSize);
             dpb->insertInt(&status, isc_dpb_sql_dialect, settings.dialect);
@@ -938,6 +941,19 @@ void Connection::create(int pageSize, const QString &defaultCharset)
                 reinterpret_cast<const unsigned char *>(dpb.constData()));
         },
         QStringLiteral("Não foi possível criar o banco de dados ") + m_settings.database);
+    d->att = handle;
+}
+
+void Connection::setForcedWrites(bool on)
+{
+    close();
+    auto handle = NewHandle(m_settings);
+    const QByteArray dpb = Dpb(m_settings, 0, {}, on ? 1 : 0);
+    handle->attachment = Call([&](ThrowStatusWrapper &status) {
+        return Master()->getDispatcher()->attachDatabase(&status, QFile::encodeName(m_settings.database).constData(),
+                                                         unsigned(dpb.size()),
+                                                         reinterpret_cast<const unsigned char *>(dpb.constData()));
+    });
     d->att = handle;
 }
 

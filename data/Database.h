@@ -176,6 +176,10 @@ public:
     // Creates a new empty database (default character set WIN1252) and leaves
     // this connection attached to it.
     void create(int pageSize = 8192, const QString &defaultCharset = QStringLiteral("WIN1252"));
+    // Whether every commit waits for the disk (the default of a new database).
+    // Building a database from a script is many small commits: it runs much
+    // faster without, and the finished file is switched back.
+    void setForcedWrites(bool on);
     // Runs a DDL/DML script: statements end with ";" (or the terminator SET
     // TERM sets); "--" and "/* */" comments; COMMIT lines commit. Each DDL
     // statement is committed as it runs so later statements see it.

@@ -93,8 +93,10 @@ DemoInstallation DemoInstallation::Create(const QString &folder, bool replace)
         ConnectionSettings settings = prepared.settings;
         settings.database = building;
         Connection connection(settings);
+        connection.setForcedWrites(false);
         for (const QString &script : DemoScripts())
             connection.runScript(ResourceText(script));
+        connection.setForcedWrites(true);
     } catch (...) {
         QFile::remove(building);
         throw;

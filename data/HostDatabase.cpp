@@ -38,7 +38,9 @@ void CreateHostDatabase(const QString &path, bool replace, const ConnectionSetti
         settings.database = building;
         Connection connection(settings);
         connection.create();
+        connection.setForcedWrites(false);
         connection.runScript(HostSchemaScript());
+        connection.setForcedWrites(true);
         connection.close();
     } catch (...) {
         QFile::remove(building);

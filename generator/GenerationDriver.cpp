@@ -224,6 +224,7 @@ RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, Gen
         run.setCheckedFiles(request.checkedFiles);
         run.setZipOption(request.zip);
         run.setCancelFlag(&m_cancel);
+        run.setTableFolder(m_configuration.BuildPath(QStringLiteral("TD")));
         try {
             RunGenerators(request, run);
         } catch (...) {

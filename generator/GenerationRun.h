@@ -84,6 +84,9 @@ public:
     void setZipOption(bool zip) { m_zip = zip; }
     void setCancelFlag(const std::atomic_bool *flag) { m_cancel = flag; }
     void setProgressTotal(int total) { m_progressTotal = total; }
+    // The table-definition folder (BuildPath "TD") holding the court's tables.
+    void setTableFolder(const QString &folder) { m_tableFolder = folder; }
+    const QString &TableFolder() const { return m_tableFolder; }
 
     GenerationContext &context() { return m_context; }
     Connection &connection() { return m_connection; }
@@ -152,6 +155,7 @@ private:
     const std::atomic_bool *m_cancel = nullptr;
     int m_progressTotal = 0;
     int m_overallStep = 0;
+    QString m_tableFolder;
 
     CsvFile m_file;
     std::optional<Transaction> m_read;

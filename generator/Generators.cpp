@@ -13,6 +13,9 @@ GeneratorFunction GeneratorFor(const QString &listCode)
         // Monthly delivery
         {QStringLiteral("5.01"), AcompMens_IDE},
         {QStringLiteral("5.02"), AcompMens_ORGAO},
+        {QStringLiteral("5.18"), AcompMens_CTB},
+        {QStringLiteral("5.19"), AcompMens_CAIXA},
+        {QStringLiteral("5.27"), AcompMens_OPS},
     };
     return generators.value(listCode);
 }

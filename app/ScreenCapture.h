@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace sicom {
+
+class TFRM_PRINCIPAL;
+
+// Support options for looking at the program without a person at the
+// keyboard: open the generation window, press "Confirmar", and save a picture
+// of the screen after a delay, then end the program.
+struct CaptureOptions {
+    QString file;            // PNG written; empty: no capture
+    int delayMs = 3000;
+    bool openGenerator = false;
+    bool confirm = false;    // press "Confirmar" once the generation window is ready
+    bool showSqlTab = false; // Ctrl+F10 before the capture
+};
+
+void ScheduleCapture(TFRM_PRINCIPAL &window, const CaptureOptions &options);
+
+} // namespace sicom

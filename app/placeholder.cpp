@@ -1,1 +1,0 @@
-// The desktop program's windows live in this folder.
