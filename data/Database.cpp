@@ -744,35 +744,63 @@ Cursor Transaction::query(const QString &sql, const Params &params)
 
 qint64 Transaction::execute(const QString &sql, const Params &params)
 {
+    return prepare(sql).execute(params);
+}
+
+struct Statement::Impl {
+    std::shared_ptr<TransactionHandle> tx;
+    IStatement *statement = nullptr;
+    QString sql;
+    ~Impl()
+    {
+        if (!statement)
+            return;
+        ThrowStatusWrapper status(Master()->getStatus());
+        try {
+            statement->free(&status);
+        } catch (const FbException &) {
+            statement->release();
+        }
+        status.dispose();
+    }
+};
+
+Statement::Statement(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Statement::Statement(Statement &&) noexcept = default;
+Statement &Statement::operator=(Statement &&) noexcept = default;
+Statement::~Statement() = default;
+
+Statement Transaction::prepare(const QString &sql)
+{
     TransactionHandle &tx = d->handle();
-    return Call(
-        [&](ThrowStatusWrapper &status) -> qint64 {
-            IStatement *statement = tx.att->attachment->prepare(
-                &status, tx.transaction, 0, tx.att->codec.encode(sql).constData(), unsigned(tx.att->dialect),
-                IStatement::PREPARE_PREFETCH_METADATA);
-            struct Free {
-                IStatement *s;
-                ~Free()
-                {
-                    ThrowStatusWrapper st(Master()->getStatus());
-                    try {
-                        s->free(&st);
-                    } catch (const FbException &) {
-                        s->release();
-                    }
-                    st.dispose();
-                }
-            } freeLater{statement};
-            InputMessage input(status, tx, statement, params);
-            IMessageMetadata *output = statement->getOutputMetadata(&status);
-            QByteArray outBuffer(int(output->getMessageLength(&status)), '\0');
-            statement->execute(&status, tx.transaction, input.metadata(), input.buffer(), output,
-                               outBuffer.isEmpty() ? nullptr : outBuffer.data());
-            output->release();
-            const ISC_UINT64 affected = statement->getAffectedRecords(&status);
-            return qint64(affected);
+    auto impl = std::make_unique<Statement::Impl>();
+    impl->tx = d->tx;
+    impl->sql = sql;
+    impl->statement = Call(
+        [&](ThrowStatusWrapper &status) {
+            return tx.att->attachment->prepare(&status, tx.transaction, 0, tx.att->codec.encode(sql).constData(),
+                                               unsigned(tx.att->dialect), IStatement::PREPARE_PREFETCH_METADATA);
         },
         ContextFor(sql));
+    return Statement(std::move(impl));
+}
+
+qint64 Statement::execute(const Params &params)
+{
+    TransactionHandle &tx = *d->tx;
+    if (!tx.transaction)
+        throw DatabaseError(QStringLiteral("A transação não está ativa."));
+    return Call(
+        [&](ThrowStatusWrapper &status) -> qint64 {
+            InputMessage input(status, tx, d->statement, params);
+            IMessageMetadata *output = d->statement->getOutputMetadata(&status);
+            QByteArray outBuffer(int(output->getMessageLength(&status)), '\0');
+            d->statement->execute(&status, tx.transaction, input.metadata(), input.buffer(), output,
+                                  outBuffer.isEmpty() ? nullptr : outBuffer.data());
+            output->release();
+            return qint64(d->statement->getAffectedRecords(&status));
+        },
+        ContextFor(d->sql));
 }
 
 void Transaction::commit()

@@ -129,6 +129,23 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// A statement that changes data, prepared once and run many times in one
+// transaction (loading many rows without preparing each one).
+class Statement {
+public:
+    Statement(Statement &&) noexcept;
+    Statement &operator=(Statement &&) noexcept;
+    ~Statement();
+    // Runs it with these parameters; gives the rows it changed.
+    qint64 execute(const Params &params = {});
+    struct Impl;
+
+private:
+    friend class Transaction;
+    explicit Statement(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
 enum class TransactionMode { ReadOnly, ReadWrite };
 
 // An explicit transaction. Commit failures raise; a transaction that is
@@ -142,6 +159,7 @@ public:
     Cursor query(const QString &sql, const Params &params = {});
     // Runs a statement that returns no rows; gives the rows it changed.
     qint64 execute(const QString &sql, const Params &params = {});
+    Statement prepare(const QString &sql);
     void commit();
     void rollback();
     bool isActive() const;

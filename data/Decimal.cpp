@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
 
 namespace sicom {
 namespace {
@@ -53,12 +54,21 @@ std::optional<Decimal> Decimal::parse(const QString &text)
     return Decimal(negative ? -units : units, scale < 0 ? 0 : scale);
 }
 
+[[noreturn]] static void Overflow()
+{
+    throw std::overflow_error("Valor numérico grande demais para ser representado.");
+}
+
 Decimal Decimal::rescaled(int scale) const
 {
     if (scale == m_scale)
         return *this;
-    if (scale > m_scale)
-        return Decimal(m_units * PowerOfTen(scale - m_scale), scale);
+    if (scale > m_scale) {
+        qint64 units = 0;
+        if (scale - m_scale > 18 || __builtin_mul_overflow(m_units, PowerOfTen(scale - m_scale), &units))
+            Overflow();
+        return Decimal(units, scale);
+    }
     const qint64 divisor = PowerOfTen(m_scale - scale);
     qint64 q = m_units / divisor;
     const qint64 r = m_units % divisor;
@@ -70,7 +80,10 @@ Decimal Decimal::rescaled(int scale) const
 Decimal Decimal::operator+(const Decimal &other) const
 {
     const int s = qMax(m_scale, other.m_scale);
-    return Decimal(rescaled(s).m_units + other.rescaled(s).m_units, s);
+    qint64 sum = 0;
+    if (__builtin_add_overflow(rescaled(s).m_units, other.rescaled(s).m_units, &sum))
+        Overflow();
+    return Decimal(sum, s);
 }
 
 Decimal Decimal::operator-(const Decimal &other) const
@@ -80,9 +93,14 @@ Decimal Decimal::operator-(const Decimal &other) const
 
 int Decimal::compare(const Decimal &other) const
 {
+    // In 128 bits: bringing both to the larger scale cannot overflow there.
     const int s = qMax(m_scale, other.m_scale);
-    const qint64 a = rescaled(s).m_units;
-    const qint64 b = other.rescaled(s).m_units;
+    __int128 a = m_units;
+    __int128 b = other.m_units;
+    for (int i = m_scale; i < s; ++i)
+        a *= 10;
+    for (int i = other.m_scale; i < s; ++i)
+        b *= 10;
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
