@@ -199,7 +199,10 @@ RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, Gen
     bool logStarted = false;
 
     try {
-        Connection connection(m_configuration.PrepareConnection().settings);
+        const ConnectionPreparation prepared = m_configuration.PrepareConnection();
+        if (prepared.fatal)
+            throw GenerationError(prepared.fatal->text);
+        Connection connection(prepared.settings);
         EntityFacts entity;
         if (auto problem = CheckInputs(request, connection, entity)) {
             outcome.refusal = problem;

@@ -96,6 +96,7 @@ void GenerationRun::recordStatement(const QString &statement, const Params &para
     text += u'\n';
     m_sql += text;
     m_observer->statementSent(text);
+    m_observer->querySent(FileCode, statement, params);
     m_observer->labelsChanged(QStringLiteral("Gerando o Arquivo \"%1\" ").arg(FileName),
                               QStringLiteral("Gerando Registro ") + FileTitle);
 }

@@ -50,6 +50,8 @@ public:
     virtual void problemLogged(const LogEntry &, const QString & /*counterLabel*/) {}
     // A statement sent to the database, for the "SQL do Arquivo" tab.
     virtual void statementSent(const QString & /*text*/) {}
+    // The same statement as sent, with its parameters (a benchmark replays them).
+    virtual void querySent(const QString & /*fileCode*/, const QString & /*sql*/, const Params & /*params*/) {}
     virtual void message(const UserMessage &) {}
 };
 
