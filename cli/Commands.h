@@ -18,9 +18,10 @@ namespace cli {
 // "02" or "2" -> "02 - Fevereiro"; "" when not a month.
 QString MonthItem(const QString &month);
 
-// sicomgen generate [--ini PATH] [--tipo mensal|planejamento|inclusao] [--mes MM] [--municipio ITEM]
-//                   [--entidade N] [--pasta DIR] [--lrf 1|2] [--sem-licitacao] [--sem-zip] [--arquivos 5.01,EMP,...]
+// sicomgen generate --ini PATH --type monthly|planning|inclusion --entity N --municipality CODE --out DIR
+//                   [--month MM] [--files 5.01,5.20,...] [--no-zip] [--lrf 1|2] [--no-licitacao] [--help]
 int GenerateCommand(const Options &options, QTextStream &out, QTextStream &err);
+const char *GenerateHelp();
 
 } // namespace cli
 } // namespace sicom

@@ -5,11 +5,15 @@
 #include "data/Configuration.h"
 #include "data/Helpers.h"
 #include "generator/GenerationDriver.h"
+#include "generator/Municipalities.h"
 
 #include <QDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <unistd.h>
 
 namespace sicom::cli {
 
@@ -23,44 +27,90 @@ void CancelOnInterrupt(int)
         g_running->Cancel(); // the file being written is finished, later files are skipped
 }
 
-// Prints one line per finished file, as the window's file list shows them.
+QString PictureText(int picture)
+{
+    switch (picture) {
+    case PictureNoData:
+        return QStringLiteral("Nenhuma Informação");
+    case PictureWarning:
+        return QStringLiteral("Com Advertência");
+    case PictureIncorrect:
+        return QStringLiteral("Dados incorretos");
+    default:
+        return QStringLiteral("Com Sucesso");
+    }
+}
+
+// One line per finished file; on a terminal also a progress bar redrawn in place.
 class ConsoleProgress : public GenerationObserver {
 public:
-    explicit ConsoleProgress(QTextStream &out) : m_out(out) {}
+    ConsoleProgress(QTextStream &out, bool terminal) : m_out(out), m_terminal(terminal) {}
+
+    void fileBegun(int, const FileRow &row) override
+    {
+        m_current = row.fileName;
+        m_records = 0;
+        drawBar();
+    }
+    void recordProgress(qint64 records) override
+    {
+        m_records = records;
+        drawBar();
+    }
+    void overallProgress(int value, int total) override
+    {
+        m_step = value;
+        m_total = total;
+    }
     void fileEnded(int, const FileRow &row) override
     {
-        m_out << QStringLiteral("  %1 %2 linha(s) %3 %4\n")
+        clearBar();
+        m_out << QStringLiteral("  %1 %2 linha(s) %3  %4\n")
                      .arg(row.fileName.leftJustified(14), row.lines.rightJustified(7), row.size.rightJustified(12),
                           row.status.isEmpty() ? PictureText(row.picture) : row.status);
         m_out.flush();
     }
-    void message(const UserMessage &m) override { m_out << "  " << m.text << "\n"; }
+    void message(const UserMessage &m) override
+    {
+        clearBar();
+        m_out << "  " << m.text << "\n";
+    }
 
 private:
-    static QString PictureText(int picture)
+    void drawBar()
     {
-        switch (picture) {
-        case PictureNoData:
-            return QStringLiteral("Nenhuma Informação");
-        case PictureWarning:
-            return QStringLiteral("Com Advertência");
-        case PictureIncorrect:
-            return QStringLiteral("Dados incorretos");
-        default:
-            return QStringLiteral("Com Sucesso");
+        if (!m_terminal)
+            return;
+        const int total = qMax(m_total, m_step);
+        const int width = 30;
+        const int filled = total > 0 ? qMin(width, width * m_step / total) : 0;
+        m_out << '\r' << '[' << QString(filled, u'#') << QString(width - filled, u' ') << "] "
+              << QStringLiteral("%1 %2 registro(s)").arg(m_current).arg(m_records).leftJustified(40);
+        m_out.flush();
+    }
+    void clearBar()
+    {
+        if (m_terminal) {
+            m_out << '\r' << QString(75, u' ') << '\r';
         }
     }
+
     QTextStream &m_out;
+    bool m_terminal;
+    QString m_current;
+    qint64 m_records = 0;
+    int m_step = 0;
+    int m_total = 0;
 };
 
 std::optional<DocumentType> ParseType(const QString &text)
 {
     const QString t = text.toLower();
-    if (t == QStringLiteral("mensal") || t == QStringLiteral("1"))
+    if (t == QStringLiteral("monthly") || t == QStringLiteral("1"))
         return DocumentType::Monthly;
-    if (t == QStringLiteral("planejamento") || t == QStringLiteral("0"))
+    if (t == QStringLiteral("planning") || t == QStringLiteral("0"))
         return DocumentType::Planning;
-    if (t == QStringLiteral("inclusao") || t == QStringLiteral("inclusão") || t == QStringLiteral("2"))
+    if (t == QStringLiteral("inclusion") || t == QStringLiteral("2"))
         return DocumentType::ProgramInclusion;
     return std::nullopt;
 }
@@ -72,6 +122,20 @@ const QStringList kMonths = {
     QStringLiteral("10 - Outubro"), QStringLiteral("11 - Novembro"),  QStringLiteral("12 - Dezembro"),
 };
 
+// Entries of the log by file code, in the order the files were written.
+QString EntriesPerFile(const QList<FileRow> &rows, const QList<LogEntry> &entries)
+{
+    QStringList lines;
+    for (const FileRow &row : rows) {
+        const QString code = row.fileName.chopped(4);
+        const auto count = std::count_if(entries.begin(), entries.end(),
+                                         [&](const LogEntry &e) { return e.fileCode == code; });
+        if (count > 0)
+            lines << QStringLiteral("  %1: %2 problema(s)").arg(code).arg(count);
+    }
+    return lines.join(u'\n');
+}
+
 } // namespace
 
 QString MonthItem(const QString &month)
@@ -81,31 +145,64 @@ QString MonthItem(const QString &month)
     return ok && m >= 1 && m <= 12 ? kMonths[m - 1] : QString();
 }
 
+const char *GenerateHelp()
+{
+    return "sicomgen generate: gera os arquivos do SICOM de uma entidade e os compacta no pacote do TCE-MG.\n"
+           "\n"
+           "  --ini ARQUIVO         o qoma.ini da instalação (padrão: o qoma.ini ao lado do programa)\n"
+           "  --type TIPO           monthly (Acompanhamento Mensal), planning (Instrumentos de Planejamento)\n"
+           "                        ou inclusion (Inclusão de Programas)\n"
+           "  --entity N            o número da entidade contábil (TABEMPRESA.EMPRESA)\n"
+           "  --municipality CODIGO o código do município no TCE-MG, por exemplo 1338\n"
+           "  --out PASTA           onde gravar: os arquivos vão para PASTA/ACOMP_MENS (ou INSTR_PLAN, INCL_PROG)\n"
+           "  --month MM            o mês de referência, 01 a 12 (Acompanhamento Mensal)\n"
+           "  --files LISTA         só estes arquivos, por código da lista ou do arquivo: 5.01,5.20,EMP\n"
+           "  --no-zip              mantém os arquivos CSV ao lado do pacote (padrão: apagá-los depois de compactar)\n"
+           "  --lrf 1|2             relatórios da LRF: 1 Semestral, 2 Não Semestral (prefeituras com menos de\n"
+           "                        50.000 habitantes; padrão 1)\n"
+           "  --no-licitacao        não exportar o nº da licitação nos empenhos\n"
+           "\n"
+           "O que não for informado vem da última geração (TCEMGPARAM.ini na pasta de dados do exercício).\n"
+           "Ctrl+C interrompe depois do arquivo que está sendo gravado.\n"
+           "Saída: 0 arquivos gerados com sucesso; 1 gerados, mas o log de erros tem problemas;\n"
+           "       2 dados informados inválidos ou geração interrompida por um erro.\n";
+}
+
 int GenerateCommand(const Options &options, QTextStream &out, QTextStream &err)
 {
+    if (options.has(QStringLiteral("--help"))) {
+        out << GenerateHelp();
+        return 0;
+    }
     const SuiteConfiguration configuration(options.iniPath);
     if (!configuration.exists()) {
-        err << "Erro: arquivo de configuração não encontrado: " << configuration.iniPath() << "\n";
-        return 1;
+        err << "Arquivo de configuração não encontrado: " << configuration.iniPath() << "\n";
+        return 2;
     }
     GenerationDriver driver(configuration);
     const RememberedChoices remembered = RememberedChoices::Read(driver.DataFolder());
 
     GenerationRequest request;
-    request.documentType = ParseType(options.value(QStringLiteral("--tipo"), QString::number(remembered.documentType)));
-    request.municipalityItem = options.value(QStringLiteral("--municipio"), remembered.municipalityItem);
-    request.monthItem = options.has(QStringLiteral("--mes")) ? MonthItem(options.value(QStringLiteral("--mes")))
-                                                             : remembered.monthItem;
-    request.folder = options.value(QStringLiteral("--pasta"), remembered.folder);
-    request.entityText = options.value(QStringLiteral("--entidade"), remembered.entity);
-    if (options.has(QStringLiteral("--lrf")))
-        request.lrfOption = options.value(QStringLiteral("--lrf")).toInt() - 1;
-    else
-        request.lrfOption = 0;
-    request.skipProcurementNumber =
-        options.has(QStringLiteral("--sem-licitacao")) || remembered.skipProcurementNumber;
-    request.zip = !options.has(QStringLiteral("--sem-zip"));
-    const QStringList wanted = options.value(QStringLiteral("--arquivos")).split(u',', Qt::SkipEmptyParts);
+    request.documentType = ParseType(options.value(QStringLiteral("--type"), QString::number(remembered.documentType)));
+    request.municipalityItem = remembered.municipalityItem;
+    if (options.has(QStringLiteral("--municipality"))) {
+        const QString code = options.value(QStringLiteral("--municipality"));
+        const auto item = MunicipalityItemForCode(
+            code, CourtMunicipalities(configuration.BuildPath(QStringLiteral("TD"))).items);
+        if (!item) {
+            err << "Código de município inválido: \"" << code << "\" (informe o código do TCE-MG, 3 ou 4 dígitos).\n";
+            return 2;
+        }
+        request.municipalityItem = *item;
+    }
+    request.monthItem = options.has(QStringLiteral("--month")) ? MonthItem(options.value(QStringLiteral("--month")))
+                                                               : remembered.monthItem;
+    request.folder = options.value(QStringLiteral("--out"), remembered.folder);
+    request.entityText = options.value(QStringLiteral("--entity"), remembered.entity);
+    request.lrfOption = options.value(QStringLiteral("--lrf"), QStringLiteral("1")).toInt() - 1;
+    request.skipProcurementNumber = options.has(QStringLiteral("--no-licitacao")) || remembered.skipProcurementNumber;
+    request.zip = !options.has(QStringLiteral("--no-zip"));
+    const QStringList wanted = options.value(QStringLiteral("--files")).split(u',', Qt::SkipEmptyParts);
     for (const CatalogueFile &file : FileCatalogue()) {
         if (wanted.isEmpty() || wanted.contains(file.listCode) || wanted.contains(file.fileCode, Qt::CaseInsensitive))
             request.checkedFiles << file.listCode;
@@ -116,7 +213,7 @@ int GenerateCommand(const Options &options, QTextStream &out, QTextStream &err)
     out << "Gerando arquivos em " << request.folder << " (entidade " << request.entityText << ", "
         << request.monthItem << ")\n";
     out.flush();
-    ConsoleProgress progress(out);
+    ConsoleProgress progress(out, isatty(fileno(stdout)) != 0);
     g_running = &driver;
     auto previous = std::signal(SIGINT, CancelOnInterrupt);
     const RunOutcome outcome = driver.RunGeneration(request, &progress);
@@ -129,19 +226,22 @@ int GenerateCommand(const Options &options, QTextStream &out, QTextStream &err)
         return 2;
     case RunOutcome::State::Failed:
         err << outcome.failure << "\n";
-        return 1;
+        return 2;
     case RunOutcome::State::Completed:
         break;
     }
     if (outcome.cancelled)
         out << "Processo Cancelado!\n";
     out << outcome.closing.text << "  " << ValidationLog::CounterLabel(driver.log().RunErrorCount()) << "\n";
+    const QString perFile = EntriesPerFile(driver.fileRows(), driver.log().entries());
+    if (!perFile.isEmpty())
+        out << perFile << "\n";
     if (outcome.package.built)
         out << "Pacote: " << outcome.package.path << " (" << outcome.package.fileCount << " arquivo(s))\n";
     if (outcome.packageMessage)
         out << outcome.packageMessage->text << "\n";
     out << "Log de erros: " << driver.log().savedPath() << "\n";
-    return 0;
+    return driver.log().RunErrorCount() > 0 ? 1 : 0;
 }
 
 } // namespace sicom::cli

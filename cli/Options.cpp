@@ -6,8 +6,8 @@ namespace sicom::cli {
 
 namespace {
 
-const QStringList kFlags = {QStringLiteral("--replace"), QStringLiteral("--sem-zip"),
-                            QStringLiteral("--sem-licitacao")};
+const QStringList kFlags = {QStringLiteral("--replace"), QStringLiteral("--no-zip"),
+                            QStringLiteral("--no-licitacao"), QStringLiteral("--help")};
 
 } // namespace
 

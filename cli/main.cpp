@@ -19,9 +19,9 @@ int Usage(QTextStream &err)
 {
     err << "Uso:\n"
            "  sicomgen demo PASTA [--replace]            cria uma instalação de demonstração\n"
-           "  sicomgen generate [--ini qoma.ini] [--tipo mensal|planejamento|inclusao] [--mes MM]\n"
-           "                    [--municipio \"1338 - ABADIA DOS DOURADOS\"] [--entidade N] [--pasta PASTA]\n"
-           "                    [--lrf 1|2] [--sem-licitacao] [--sem-zip] [--arquivos 5.01,EMP,...]\n"
+           "  sicomgen generate --ini qoma.ini --type monthly --entity N --municipality CODIGO --out PASTA\n"
+           "                    [--month MM] [--files 5.01,EMP,...] [--no-zip] [--lrf 1|2] [--no-licitacao]\n"
+           "                    (sicomgen generate --help explica cada opção)\n"
            "  sicomgen log-report ARQUIVO.pdf [--ini qoma.ini]   imprime o último log de erros em PDF\n"
            "  sicomgen create-database ARQUIVO.FDB [--replace]\n"
            "Sem --ini, o qoma.ini ao lado do programa é usado.\n";
@@ -80,6 +80,6 @@ int main(int argc, char *argv[])
         // Every error type of the program carries its Portuguese text in what().
         out.flush();
         err << "Erro: " << QString::fromUtf8(e.what()) << "\n";
-        return 1;
+        return 2;
     }
 }

@@ -3,6 +3,7 @@
 #include "data/DataTable.h"
 #include "data/Helpers.h"
 #include "data/IniFile.h"
+#include "generator/Municipalities.h"
 
 #include <QDate>
 #include <QDir>
@@ -41,11 +42,6 @@ QString JoinFolder(const QString &folder, const QString &subfolder)
 }
 
 } // namespace
-
-QString MunicipalityCodeOf(const QString &municipalityItem)
-{
-    return u'0' + municipalityItem.left(4);
-}
 
 // ---------------------------------------------------------------- remembered choices
 

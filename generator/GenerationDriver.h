@@ -104,7 +104,4 @@ private:
     std::atomic_bool m_cancel = false;
 };
 
-// "0" + the first four characters of the municipality item.
-QString MunicipalityCodeOf(const QString &municipalityItem);
-
 } // namespace sicom

@@ -1,5 +1,7 @@
 #include "generator/Package.h"
 
+#include "generator/Municipalities.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -14,17 +16,17 @@ namespace sicom {
 QString PackageName(DocumentType type, const QString &municipalityItem, int year, const QString &month,
                     const QString &organCode)
 {
-    const QString mun4 = municipalityItem.left(4);
+    const QString municipality = MunicipalityCodeOf(municipalityItem); // "0" + four digits
     const QString yyyy = QString::number(year);
     switch (type) {
     case DocumentType::Planning:
-        return QStringLiteral("IP_0") + mun4 + u'_' + yyyy;
+        return QStringLiteral("IP_") + municipality + u'_' + yyyy;
     case DocumentType::ProgramInclusion:
-        return QStringLiteral("AIP_0") + mun4 + u'_' + yyyy;
+        return QStringLiteral("AIP_") + municipality + u'_' + yyyy;
     case DocumentType::Monthly:
         break;
     }
-    return QStringLiteral("AM_0") + mun4 + u'_' + organCode + u'_' + month + u'_' + yyyy;
+    return QStringLiteral("AM_") + municipality + u'_' + organCode + u'_' + month + u'_' + yyyy;
 }
 
 QString PackageFilePath(const QString &path)

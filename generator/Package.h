@@ -10,9 +10,9 @@
 
 namespace sicom {
 
-// "AM_0" + mun4 + "_" + OO + "_" + MM + "_" + YYYY, "IP_0" + mun4 + "_" + YYYY,
-// "AIP_0" + mun4 + "_" + YYYY; mun4 is the first four characters of the
-// municipality item ("814 " keeps its space).
+// "AM_" + municipality + "_" + OO + "_" + MM + "_" + YYYY, "IP_" + municipality +
+// "_" + YYYY, "AIP_" + municipality + "_" + YYYY, with the five-digit court code
+// of the municipality ("01338"; "814 - BOA ESPERANÇA" gives "00814").
 QString PackageName(DocumentType type, const QString &municipalityItem, int year, const QString &month,
                     const QString &organCode);
 

@@ -3,7 +3,7 @@
 # With no argument it builds the demo installation in ./demo-sicom (an invented
 # municipality) and generates its January delivery; with the path of a real
 # qoma.ini it generates for that installation (its remembered choices, or
-# those given after the path, e.g. --mes 02 --entidade 1 --pasta /tmp/sicom).
+# those given after the path, e.g. --month 02 --entity 1 --out /tmp/sicom).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -15,5 +15,5 @@ if [ $# -ge 1 ]; then
 fi
 
 build/cli/sicomgen demo demo-sicom --replace
-exec build/cli/sicomgen generate --ini demo-sicom/qoma.ini --tipo mensal --mes 01 --entidade 1 \
-  --municipio "1338 - ABADIA DOS DOURADOS" --pasta "$PWD/demo-sicom/SICOM/" --sem-zip
+build/cli/sicomgen generate --ini demo-sicom/qoma.ini --type monthly --month 01 --entity 1 \
+  --municipality 1338 --out "$PWD/demo-sicom/SICOM/" --no-zip || [ $? -eq 1 ] # 1: files written, the log lists problems

@@ -50,7 +50,7 @@ private slots:
     void demoIsNotOverwrittenWithoutBeingAsked()
     {
         const Result again = Sicomgen({QStringLiteral("demo"), m_folder + QStringLiteral("/demo")});
-        QCOMPARE(again.exitCode, 1);
+        QCOMPARE(again.exitCode, 2);
         QVERIFY2(again.err.contains(QStringLiteral("Já existe uma instalação")), qPrintable(again.err));
     }
 
@@ -58,15 +58,19 @@ private slots:
     {
         const QString out = m_folder + QStringLiteral("/saida/");
         const Result run = Sicomgen({QStringLiteral("generate"), QStringLiteral("--ini"), m_folder + QStringLiteral("/demo/qoma.ini"),
-                                     QStringLiteral("--mes"), QStringLiteral("01"), QStringLiteral("--entidade"), QStringLiteral("1"),
-                                     QStringLiteral("--municipio"), QStringLiteral("1338 - ABADIA DOS DOURADOS"),
-                                     QStringLiteral("--pasta"), out});
-        QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
+                                     QStringLiteral("--type"), QStringLiteral("monthly"), QStringLiteral("--month"),
+                                     QStringLiteral("01"), QStringLiteral("--entity"), QStringLiteral("1"),
+                                     QStringLiteral("--municipality"), QStringLiteral("1338"), QStringLiteral("--out"), out});
+        // 0: no problem found; 1: files written and the log lists problems.
+        QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(run.err + run.out));
+        QVERIFY(run.out.contains(run.exitCode == 0 ? QStringLiteral("Arquivos Gerados com Sucesso!")
+                                                   : QStringLiteral("Existem Arquivos Gerados com Erro!")));
         QVERIFY(run.out.contains(QStringLiteral("IDE.CSV")));
         QVERIFY(QFile::exists(out + QStringLiteral("ACOMP_MENS/AM_01338_01_01_2026.ZIP")));
         // The remembered choices let the next run go without options.
         const Result again = Sicomgen({QStringLiteral("generate"), QStringLiteral("--ini"), m_folder + QStringLiteral("/demo/qoma.ini")});
-        QVERIFY2(again.exitCode == 0, qPrintable(again.err + again.out));
+        QCOMPARE(again.exitCode, run.exitCode);
+        QVERIFY(again.out.contains(QStringLiteral("01 - Janeiro")));
         const Result pdf = Sicomgen({QStringLiteral("log-report"), m_folder + QStringLiteral("/log.pdf"), QStringLiteral("--ini"),
                                      m_folder + QStringLiteral("/demo/qoma.ini")});
         QVERIFY2(pdf.exitCode == 0, qPrintable(pdf.err));
@@ -94,19 +98,33 @@ private slots:
         if (!content.isEmpty())
             WriteFile(path, content);
         const QString out = m_folder + QStringLiteral("/bad-") + ini + u'/';
-        const Result run = Sicomgen({QStringLiteral("generate"), QStringLiteral("--ini"), path, QStringLiteral("--mes"),
-                                     QStringLiteral("01"), QStringLiteral("--entidade"), QStringLiteral("1"),
-                                     QStringLiteral("--municipio"), QStringLiteral("1338 - X"), QStringLiteral("--pasta"), out});
-        QVERIFY(run.exitCode != 0);
+        const Result run = Sicomgen({QStringLiteral("generate"), QStringLiteral("--ini"), path, QStringLiteral("--month"),
+                                     QStringLiteral("01"), QStringLiteral("--entity"), QStringLiteral("1"),
+                                     QStringLiteral("--municipality"), QStringLiteral("1338"), QStringLiteral("--out"), out});
+        QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(QDir(out + QStringLiteral("ACOMP_MENS")).isEmpty());
+    }
+
+    void helpAndBadMunicipality()
+    {
+        const Result help = Sicomgen({QStringLiteral("generate"), QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        for (const QString &option : {QStringLiteral("--type"), QStringLiteral("--entity"), QStringLiteral("--municipality"),
+                                      QStringLiteral("--out"), QStringLiteral("--month"), QStringLiteral("--files"),
+                                      QStringLiteral("--no-zip"), QStringLiteral("--lrf"), QStringLiteral("--no-licitacao")})
+            QVERIFY2(help.out.contains(option), qPrintable(option));
+        const Result bad = Sicomgen({QStringLiteral("generate"), QStringLiteral("--ini"), m_folder + QStringLiteral("/demo/qoma.ini"),
+                                     QStringLiteral("--municipality"), QStringLiteral("abc")});
+        QCOMPARE(bad.exitCode, 2);
+        QVERIFY(bad.err.contains(QStringLiteral("Código de município inválido")));
     }
 
     void unwritableOutputFolder()
     {
         const Result run = Sicomgen({QStringLiteral("generate"), QStringLiteral("--ini"), m_folder + QStringLiteral("/demo/qoma.ini"),
-                                     QStringLiteral("--mes"), QStringLiteral("01"), QStringLiteral("--entidade"), QStringLiteral("1"),
-                                     QStringLiteral("--pasta"), QStringLiteral("/proc/nao-pode/")});
+                                     QStringLiteral("--month"), QStringLiteral("01"), QStringLiteral("--entity"), QStringLiteral("1"),
+                                     QStringLiteral("--out"), QStringLiteral("/proc/nao-pode/")});
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(QStringLiteral("Local onde o Arquivo será gerado Inexistente!")), qPrintable(run.err));
     }

@@ -6,6 +6,7 @@
 #include "data/IniFile.h"
 #include "generator/CsvFile.h"
 #include "generator/GenerationDriver.h"
+#include "generator/Municipalities.h"
 #include "support/TestInstallation.h"
 
 #include <QDir>
@@ -387,7 +388,7 @@ private slots:
         QTest::newRow("monthly") << 1 << "1338 - ABADIA DOS DOURADOS" << "AM_01338_01_02_2013";
         QTest::newRow("planning") << 0 << "1338 - ABADIA DOS DOURADOS" << "IP_01338_2013";
         QTest::newRow("inclusion") << 2 << "1338 - ABADIA DOS DOURADOS" << "AIP_01338_2013";
-        QTest::newRow("three-digit code keeps its space") << 1 << "814 - BOA ESPERANÇA" << "AM_0814 _01_02_2013";
+        QTest::newRow("three-digit code padded to five") << 1 << "814 - BOA ESPERANÇA" << "AM_00814_01_02_2013";
     }
     void packageNames()
     {
@@ -413,6 +414,29 @@ private slots:
         QVERIFY2(result.built, qPrintable(result.error));
         QCOMPARE(ZipEntries(result.path), QStringList({QStringLiteral("A.CSV"), QStringLiteral("B.csv")}));
         QVERIFY(!QFile::exists(result.path + QStringLiteral(".part")));
+        QDir(folder).removeRecursively();
+    }
+
+    void municipalities()
+    {
+        const QString folder = QDir::tempPath() + QStringLiteral("/sicom-municipalities-test");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const CourtMunicipalityList shipped = CourtMunicipalities(folder);
+        QCOMPARE(shipped.items.first(), QStringLiteral("1338 - ABADIA DOS DOURADOS"));
+        QCOMPARE(shipped.items.last(), QStringLiteral("3563 - WENCESLAU BRAZ"));
+        QCOMPARE(MunicipalityItemForCode(QStringLiteral("814"), shipped.items), QStringLiteral("814 - BOA ESPERANÇA"));
+        QCOMPARE(MunicipalityItemForCode(QStringLiteral("4321"), shipped.items), QStringLiteral("4321 - "));
+        QVERIFY(!MunicipalityItemForCode(QStringLiteral("12a"), shipped.items));
+        QCOMPARE(MunicipalityCodeOf(QStringLiteral("814 - BOA ESPERANÇA")), QStringLiteral("00814"));
+        QCOMPARE(MunicipalityCodeOf(QStringLiteral("1338 - ABADIA DOS DOURADOS")), QStringLiteral("01338"));
+        // A court list dropped into the table-definition folder replaces the shipped one.
+        QFile list(folder + QStringLiteral("/MG_Municipios.txt"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("4000 - ZULU\n3999 - \xc3\x81GUA BOA\n");
+        list.close();
+        QCOMPARE(CourtMunicipalities(folder).items,
+                 QStringList({QStringLiteral("3999 - ÁGUA BOA"), QStringLiteral("4000 - ZULU")}));
         QDir(folder).removeRecursively();
     }
 
