@@ -111,7 +111,7 @@ FileListView::FileListView(QWidget *parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));
     header()->setStretchLastSection(true);
-    const int widths[] = {130, 330, 70, 90, 100, 220};
+    const int widths[] = {110, 200, 50, 80, 80, 170};
     for (int c = 0; c < 6; ++c)
         setColumnWidth(c, widths[c]);
 }
@@ -120,6 +120,8 @@ void FileListView::fill(QTreeWidgetItem *item, const FileRow &file)
 {
     item->setText(0, file.fileName);
     item->setText(1, file.fileType);
+    item->setToolTip(1, file.fileType);
+    item->setToolTip(5, file.status);
     item->setText(2, file.lines);
     item->setText(3, file.date);
     item->setText(4, file.size);

@@ -4,7 +4,7 @@
 #include "app/GenerationViews.h"
 #include "app/LogPrinting.h"
 #include "app/Messages.h"
-#include "app/Municipalities.h"
+#include "generator/Municipalities.h"
 #include "app/Pictures.h"
 #include "app/WaitWindow.h"
 #include "data/Helpers.h"
@@ -215,7 +215,7 @@ QWidget *TFRM_GERA_TXT::BuildSelectionPanel()
     auto *panel = new QFrame;
     panel->setObjectName(QStringLiteral("PnlSelecao"));
     panel->setFrameShape(QFrame::StyledPanel);
-    panel->setFixedWidth(440);
+    panel->setFixedWidth(400);
     auto *layout = new QVBoxLayout(panel);
     layout->setSpacing(4);
 
@@ -235,7 +235,7 @@ QWidget *TFRM_GERA_TXT::BuildSelectionPanel()
     } catch (const std::exception &) {
         // The shipped list serves when the folder cannot be told.
     }
-    const MunicipalityList municipalities = LoadMunicipalities(tableFolder);
+    const CourtMunicipalityList municipalities = CourtMunicipalities(tableFolder);
     m_municipality->addItems(municipalities.items);
     if (municipalities.problem)
         m_municipalityProblem = *municipalities.problem;
@@ -266,10 +266,12 @@ QWidget *TFRM_GERA_TXT::BuildSelectionPanel()
     m_entityName = new QLabel(panel);
     m_entityName->setObjectName(QStringLiteral("lblNomeEntidade"));
     m_entityName->setTextFormat(Qt::PlainText);
+    m_entityName->setWordWrap(true);
     entityRow->addWidget(m_entity);
     entityRow->addWidget(m_entityButton);
-    entityRow->addWidget(m_entityName, 1);
+    entityRow->addStretch();
     layout->addLayout(entityRow);
+    layout->addWidget(m_entityName);
 
     m_typeBox = new QGroupBox(QStringLiteral("Gerar Documento do Tipo:"), panel);
     m_typeBox->setObjectName(QStringLiteral("rgTipoDocumento"));
@@ -386,20 +388,21 @@ QWidget *TFRM_GERA_TXT::BuildGenerationTab()
     progress->setColumnStretch(1, 1);
     right->addLayout(progress);
 
-    auto *legend = new QHBoxLayout;
+    // Three pictures to a row, so the window fits beside the group bar on small screens.
+    auto *legend = new QGridLayout;
+    legend->setHorizontalSpacing(6);
     const QList<std::pair<int, QString>> pictures = {
         {PictureIncorrect, QStringLiteral("Dados incorretos")}, {PictureSuccess, QStringLiteral("Com Sucesso")},
         {PictureWarning, QStringLiteral("Com Advertência")},    {PictureFilling, QStringLiteral("Sendo Preenchido")},
         {PictureNoData, QStringLiteral("Nenhuma Informação")},
     };
-    for (const auto &[picture, text] : pictures) {
+    for (int i = 0; i < pictures.size(); ++i) {
         auto *icon = new QLabel(page);
-        icon->setPixmap(StatusPicture(picture).pixmap(16, 16));
-        legend->addWidget(icon);
-        legend->addWidget(new QLabel(text, page));
-        legend->addSpacing(12);
+        icon->setPixmap(StatusPicture(pictures[i].first).pixmap(16, 16));
+        legend->addWidget(icon, i / 3, (i % 3) * 2);
+        legend->addWidget(new QLabel(pictures[i].second, page), i / 3, (i % 3) * 2 + 1);
     }
-    legend->addStretch();
+    legend->setColumnStretch(6, 1);
     right->addLayout(legend);
     m_errorCounter = new QLabel(QStringLiteral("..."), page);
     m_errorCounter->setObjectName(QStringLiteral("lblErros"));
@@ -671,8 +674,7 @@ bool TFRM_GERA_TXT::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = IsEnterKey(key) && key->modifiers() == Qt::NoModifier
-                           || key->modifiers() == Qt::KeypadModifier && key->key() == Qt::Key_Enter;
+        const bool enter = IsEnterKey(key) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         if (watched == m_entity) {
             if (enter || key->key() == Qt::Key_Down) {
                 focusNextChild();
@@ -799,6 +801,7 @@ void TFRM_GERA_TXT::ShowOutcome(const RunOutcome &outcome)
     m_zip->setEnabled(true);
     m_currentFile->clear();
     m_currentRecord->clear();
+    m_recordCount->clear();
     m_cancelClose->setText(kClose);
     m_log->reset(m_driver->log().entries());
     m_tabs->setTabVisible(TabLog, true);

@@ -2,12 +2,16 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGraphicsView>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -73,11 +77,16 @@ void Messages::preview(QWidget *parent, const QString &caption, const std::funct
     dialog.setWindowTitle(caption);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter *p) { paint(*p); });
     // The preview opens maximised at 80 %, once its first pages are laid out.
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        dialog.setGeometry(screen->availableGeometry());
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     QTimer::singleShot(0, &dialog, [&dialog] {
         if (auto *pages = dialog.findChild<QPrintPreviewWidget *>()) {
             pages->setZoomMode(QPrintPreviewWidget::CustomZoom);
             pages->setZoomFactor(0.8);
+            pages->updatePreview(); // also shows the new zoom in the dialog's tool bar
+            if (auto *view = pages->findChild<QGraphicsView *>()) // the top of the first page
+                view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
         }
     });
     dialog.exec();

@@ -1,6 +1,7 @@
 #include "app/Pictures.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -191,19 +192,20 @@ QIcon StatusPicture(int picture)
 
 QPixmap ProductPicture(int height)
 {
-    const int width = height * 3;
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(height * 9 / 20);
+    const QString name = QStringLiteral("SICOM");
+    const int textWidth = QFontMetrics(font).horizontalAdvance(name);
+    const int width = int(height * 1.15) + textWidth + 2;
     QPixmap pixmap(width, height);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    DrawDocument(p, QRectF(0, 0, height, height), QColor(0, 128, 128));
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(height * 9 / 20);
+    DrawDocument(p, QRectF(0, 0, height, height), QColor(240, 150, 40));
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(QRectF(height * 1.1, 0, width - height * 1.1, height), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("SICOM"));
+    p.drawText(QRectF(height * 1.15, 0, textWidth + 2, height), Qt::AlignVCenter | Qt::AlignLeft, name);
     return pixmap;
 }
 

@@ -2,13 +2,17 @@
 
 #include "app/GenerationWindow.h"
 #include "app/MainWindow.h"
+#include "app/Messages.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace sicom {
 
@@ -25,8 +29,22 @@ void WhenReady(TFRM_GERA_TXT *window, const std::function<void()> &action)
 
 } // namespace
 
+// Prints what it answers, so an unattended run still says what it showed.
+class PrintingAnswerer : public AutomaticMessages {
+public:
+    void show(QWidget *parent, const UserMessage &message) override
+    {
+        AutomaticMessages::show(parent, message);
+        std::fprintf(stderr, "[%s] %s\n", qPrintable(message.caption), qPrintable(message.text));
+    }
+};
+
 void ScheduleCapture(TFRM_PRINCIPAL &window, const CaptureOptions &options)
 {
+    if (options.answerDialogs) {
+        static PrintingAnswerer answerer; // lives until the program ends
+        Messages::replace(&answerer);
+    }
     if (options.openGenerator) {
         QObject::connect(&window, &TFRM_PRINCIPAL::startFinished, &window, [&window, options] {
             auto *generator = window.OpenChildWindow<TFRM_GERA_TXT>();
@@ -43,7 +61,13 @@ void ScheduleCapture(TFRM_PRINCIPAL &window, const CaptureOptions &options)
     if (options.file.isEmpty())
         return;
     const QString file = options.file;
-    QTimer::singleShot(options.delayMs, qApp, [file] {
+    const int tab = options.tab;
+    QTimer::singleShot(options.delayMs, qApp, [file, tab, &window] {
+        if (auto *generator = qobject_cast<TFRM_GERA_TXT *>(window.activeChild()); generator && tab >= 0) {
+            if (auto *tabs = generator->findChild<QTabWidget *>(QStringLiteral("PageControl")))
+                tabs->setCurrentIndex(tab);
+            QApplication::processEvents();
+        }
         QScreen *screen = QGuiApplication::primaryScreen();
         QPixmap picture = screen ? screen->grabWindow(0) : QPixmap();
         if (picture.isNull() || picture.toImage().allGray()) {

@@ -17,12 +17,10 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget *parent)
     setObjectName(QStringLiteral("frmAguardeVista"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(400, 100);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(192, 220, 192)); // money green
-    palette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(palette);
-    setStyleSheet(QStringLiteral("#frmAguardeVista { border: 1px solid #5a7a5a; }"));
+    // Money green with a thin frame, as it has no border of its own.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#frmAguardeVista { background-color: rgb(192, 220, 192); border: 1px solid #5a7a5a; }"
+                                 " QLabel { color: black; }"));
 
     auto *picture = new QLabel(this);
     picture->setPixmap(WaitPicture(56));

@@ -1,17 +1,18 @@
+#include "app/Application.h"
 #include "app/DataModule.h"
 #include "app/MainWindow.h"
 #include "app/ScreenCapture.h"
 #include "data/Configuration.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QScreen>
 
 using namespace sicom;
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    SicomApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sicom-desktop"));
     QApplication::setApplicationVersion(QStringLiteral(SICOM_VERSION));
 
@@ -34,7 +35,12 @@ int main(int argc, char *argv[])
                                      QStringLiteral("Com --abrir-gerador: pressiona \"Confirmar\" ao abrir."));
     const QCommandLineOption sql(QStringLiteral("mostrar-sql"),
                                  QStringLiteral("Com --abrir-gerador: mostra a aba \"SQL do Arquivo\"."));
-    for (const QCommandLineOption &option : {ini, capture, delay, openGenerator, confirm, sql})
+    const QCommandLineOption tab(QStringLiteral("aba"),
+                                 QStringLiteral("Com --abrir-gerador: a aba do Gerador mostrada na captura (0 a 3)."),
+                                 QStringLiteral("N"), QStringLiteral("-1"));
+    const QCommandLineOption answer(QStringLiteral("responder"),
+                                    QStringLiteral("Responde as mensagens sem esperar (e as escreve na saída de erros)."));
+    for (const QCommandLineOption &option : {ini, capture, delay, openGenerator, confirm, sql, tab, answer})
         parser.addOption(option);
     parser.process(app);
 
@@ -49,8 +55,13 @@ int main(int argc, char *argv[])
     options.openGenerator = parser.isSet(openGenerator);
     options.confirm = parser.isSet(confirm);
     options.showSqlTab = parser.isSet(sql);
+    options.tab = parser.value(tab).toInt();
+    options.answerDialogs = parser.isSet(answer);
     ScheduleCapture(window, options);
 
+    // Without a window manager "maximised" means nothing: take the screen's size first.
+    if (const QScreen *screen = window.screen())
+        window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     return app.exec();
 }

@@ -117,6 +117,7 @@ public:
     Value value(int index) const;
     Value value(const QString &name) const;
     Value operator[](const QString &name) const { return value(name); }
+    Value operator[](const char *name) const { return value(QString::fromLatin1(name)); }
     Value operator[](int index) const { return value(index); }
     qint64 rowsFetched() const;
     void close();

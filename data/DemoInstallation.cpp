@@ -71,6 +71,15 @@ void CopyCourtTables(const DemoInstallation &demo)
 
 DemoInstallation DemoInstallation::Create(const QString &folder, bool replace)
 {
+    return CreateWith(folder, replace, [](Connection &connection) {
+        for (const QString &script : DemoScripts())
+            connection.runScript(ResourceText(script));
+    });
+}
+
+DemoInstallation DemoInstallation::CreateWith(const QString &folder, bool replace,
+                                              const std::function<void(Connection &)> &fill)
+{
     DemoInstallation demo;
     demo.folder = QDir(folder).absolutePath();
     demo.iniPath = demo.folder + QStringLiteral("/qoma.ini");
@@ -94,8 +103,7 @@ DemoInstallation DemoInstallation::Create(const QString &folder, bool replace)
         settings.database = building;
         Connection connection(settings);
         connection.setForcedWrites(false);
-        for (const QString &script : DemoScripts())
-            connection.runScript(ResourceText(script));
+        fill(connection);
         connection.setForcedWrites(true);
     } catch (...) {
         QFile::remove(building);

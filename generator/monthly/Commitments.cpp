@@ -98,13 +98,8 @@ const QString kElementResolution = QStringLiteral("VERIFIQUE EM: MÓDULO TCE > C
 
 // Layout lengths of the free texts of record 10.
 constexpr int kCreditorNameLength = 120;
-constexpr int kSpecificationLength = 200;
+constexpr int kCommitmentTextLength = 200;
 constexpr int kAuthoriserNameLength = 60; // the whole register column: the name is never cut
-
-QString OrganCodeOf(const Value &codaudesp)
-{
-    return FormatPattern(codaudesp.toInt(), u"00");
-}
 
 // The file of that name in the folder, whatever the letter case of its name;
 // the name as given when there is none (opening it then reports the missing file).
@@ -208,7 +203,7 @@ QHash<qint64, QList<Reinforcement>> ReadReinforcements(GenerationRun &run, const
         const QString cents = MoneyDigits(row[QStringLiteral("VLREFORCO")].toDecimal());
         byCommitment[row[QStringLiteral("PKEMPA")].toInt()].append(
             {commitmentNumber, cents,
-             Record{QStringLiteral("30"), OrganCodeOf(row[QStringLiteral("CODORGAO3")]),
+             Record{QStringLiteral("30"), FormatPattern(row[QStringLiteral("CODORGAO3")].toInt(), u"00"),
                     row[QStringLiteral("CODUNIDADE3")].text(), commitmentNumber,
                     DateDigits(row[QStringLiteral("DTEMPENHO3")].toDate()), row[QStringLiteral("NROREFORCO")].text(),
                     DateDigits(row[QStringLiteral("DTREFORCO")].toDate()),
@@ -241,15 +236,14 @@ void AcompMens_EMP(GenerationRun &run)
     const QHash<QString, QString> elementTypes = LoadElementTypes(run.TableFolder());
 
     while (run.NextRecord()) {
-        const auto field = [&](const char *column) { return commitment[QString::fromLatin1(column)]; };
-        c.OrganCode = OrganCodeOf(field("CODIGOORGAO"));
-        const QString unit = field("CODUNIDADE").text();
-        const QString element = field("ELEMENTODESPESA").text();
-        const QString subElement = field("SUBELEMENTO").text();
-        const QString number = OnlyDigits(field("NROEMPENHO").text());
-        const QString grossValue = MoneyDigits(field("VLBRUTO").toDecimal());
-        const QString authoriser = FreeText(field("NOMEORDENADOR").text(), kAuthoriserNameLength);
-        const QString authoriserCpf = OnlyDigits(field("CPFORDENADOR").text());
+        c.OrganCode = FormatPattern(commitment[QStringLiteral("CODIGOORGAO")].toInt(), u"00");
+        const QString unit = commitment[QStringLiteral("CODUNIDADE")].text();
+        const QString element = commitment[QStringLiteral("ELEMENTODESPESA")].text();
+        const QString subElement = commitment[QStringLiteral("SUBELEMENTO")].text();
+        const QString number = OnlyDigits(commitment[QStringLiteral("NROEMPENHO")].text());
+        const QString grossValue = MoneyDigits(commitment[QStringLiteral("VLBRUTO")].toDecimal());
+        const QString authoriser = FreeText(commitment[QStringLiteral("NOMEORDENADOR")].text(), kAuthoriserNameLength);
+        const QString authoriserCpf = OnlyDigits(commitment[QStringLiteral("CPFORDENADOR")].text());
 
         const QString authoriserLabel = QStringLiteral("NOME DO AUTORIZADOR DA DESPESA");
         run.LogFailedChecks({{IsBlank(authoriser), authoriserLabel}, {authoriserCpf.isEmpty(), authoriserLabel}},
@@ -260,34 +254,36 @@ void AcompMens_EMP(GenerationRun &run)
         run.WriteRecordLine(Record{QStringLiteral("10"),
                                    c.OrganCode,
                                    unit,
-                                   field("CODFUNCAO").text(),
-                                   field("CODSUBFUNCAO").text(),
-                                   field("CODPROGRAMA").text(),
-                                   field("IDACAO").text(),
+                                   commitment[QStringLiteral("CODFUNCAO")].text(),
+                                   commitment[QStringLiteral("CODSUBFUNCAO")].text(),
+                                   commitment[QStringLiteral("CODPROGRAMA")].text(),
+                                   commitment[QStringLiteral("IDACAO")].text(),
                                    QStringLiteral("    "),
                                    element,
                                    subElement,
                                    number,
-                                   DateDigits(field("DTEMPENHO").toDate()),
-                                   field("MODALIDADEEMPENHO").text(),
-                                   field("TPEMPENHO").text(),
+                                   DateDigits(commitment[QStringLiteral("DTEMPENHO")].toDate()),
+                                   commitment[QStringLiteral("MODALIDADEEMPENHO")].text(),
+                                   commitment[QStringLiteral("TPEMPENHO")].text(),
                                    grossValue,
-                                   FreeText(field("NOMECREDOR").text(), kCreditorNameLength),
-                                   field("TIPODOCUMENTO").text(),
-                                   OnlyDigits(field("NRODOCUMENTO").text()),
-                                   FreeText(field("ESPECIFICACAOEMPENHO").text(), kSpecificationLength),
-                                   field("DESPDECCONTRATO").text(),
+                                   FreeText(commitment[QStringLiteral("NOMECREDOR")].text(), kCreditorNameLength),
+                                   commitment[QStringLiteral("TIPODOCUMENTO")].text(),
+                                   OnlyDigits(commitment[QStringLiteral("NRODOCUMENTO")].text()),
+                                   FreeText(commitment[QStringLiteral("ESPECIFICACAOEMPENHO")].text(),
+                                            kCommitmentTextLength),
+                                   commitment[QStringLiteral("DESPDECCONTRATO")].text(),
                                    QStringLiteral("  "),
-                                   OnlyDigits(field("NROCONTRATO").text()),
-                                   DateDigits(field("DATAASSINATURACONTRATO").toDate()),
-                                   OnlyDigits(field("NROSEQUENCIALTERMOADITIVO").text()),
+                                   OnlyDigits(commitment[QStringLiteral("NROCONTRATO")].text()),
+                                   DateDigits(commitment[QStringLiteral("DATAASSINATURACONTRATO")].toDate()),
+                                   OnlyDigits(commitment[QStringLiteral("NROSEQUENCIALTERMOADITIVO")].text()),
                                    procurement.declaration,
                                    procurement.processNumber,
                                    procurement.processYear,
                                    authoriser,
                                    authoriserCpf});
-        run.WriteRecordLine(Record{QStringLiteral("11"), unit, number, field("CODFONTERECURSOS").text(), grossValue});
-        WriteReinforcements(run, reinforcements.value(field("PKEMP").toInt()));
+        run.WriteRecordLine(Record{QStringLiteral("11"), unit, number,
+                                   commitment[QStringLiteral("CODFONTERECURSOS")].text(), grossValue});
+        WriteReinforcements(run, reinforcements.value(commitment[QStringLiteral("PKEMP")].toInt()));
     }
     run.EndFile();
 }
@@ -321,7 +317,7 @@ WHERE d.TPEM IN ('AN', 'DA')
   AND EXTRACT(YEAR FROM d.DATAE) = ?
 ORDER BY de.NEMPG, d.NEMPG, d.PKEMP)");
 
-constexpr int kCancellationSpecificationLength = 200;
+constexpr int kCancellationTextLength = 200;
 
 } // namespace
 
@@ -333,25 +329,25 @@ void AcompMens_ANL(GenerationRun &run)
 
     Cursor &cancellation = run.OpenMainQuery(kCancellations, {c.EntityCode, c.ReferenceMonth.toInt(), c.ExerciseYear});
     while (run.NextRecord()) {
-        const auto field = [&](const char *column) { return cancellation[QString::fromLatin1(column)]; };
-        c.OrganCode = OrganCodeOf(field("CODIGOORGAO"));
-        const QString unit = field("CODUNIDADE").text();
-        const QString commitmentNumber = OnlyDigits(field("NROEMPENHO").text());
-        const QString cancellationNumber = OnlyDigits(field("NROANULACAO").text());
-        const QString value = MoneyDigits(field("VLANULACAOFONTE").toDecimal());
+        c.OrganCode = FormatPattern(cancellation[QStringLiteral("CODIGOORGAO")].toInt(), u"00");
+        const QString unit = cancellation[QStringLiteral("CODUNIDADE")].text();
+        const QString commitmentNumber = OnlyDigits(cancellation[QStringLiteral("NROEMPENHO")].text());
+        const QString cancellationNumber = OnlyDigits(cancellation[QStringLiteral("NROANULACAO")].text());
+        const QString value = MoneyDigits(cancellation[QStringLiteral("VLANULACAOFONTE")].toDecimal());
 
         run.WriteRecordLine(Record{QStringLiteral("10"),
                                    c.OrganCode,
                                    unit,
                                    commitmentNumber,
-                                   DateDigits(field("DTEMPENHO").toDate()),
-                                   DateDigits(field("DTANULACAO").toDate()),
+                                   DateDigits(cancellation[QStringLiteral("DTEMPENHO")].toDate()),
+                                   DateDigits(cancellation[QStringLiteral("DTANULACAO")].toDate()),
                                    cancellationNumber,
                                    QStringLiteral("1"),
-                                   FreeText(field("ESPECANULACAOEMPENHO").text(), kCancellationSpecificationLength),
+                                   FreeText(cancellation[QStringLiteral("ESPECANULACAOEMPENHO")].text(),
+                                            kCancellationTextLength),
                                    value});
         run.WriteRecordLine(Record{QStringLiteral("11"), unit, commitmentNumber, cancellationNumber,
-                                   field("CODFONTERECURSOS").text(), value});
+                                   cancellation[QStringLiteral("CODFONTERECURSOS")].text(), value});
     }
     run.EndFile();
 }

@@ -58,11 +58,6 @@ void WritePreviousYearsRecords(GenerationRun &run, const PreviousYearsRecords &r
         run.WriteRecordLine(record);
 }
 
-QString OrganCodeOf(const Value &codaudesp)
-{
-    return FormatPattern(codaudesp.toInt(), u"00");
-}
-
 // ---------------------------------------------------------------- 5.23 LQD
 
 const QString kLiquidations = QStringLiteral(R"(SELECT v.PKEMP AS CODREDUZIDO,
@@ -108,25 +103,25 @@ void AcompMens_LQD(GenerationRun &run)
         ReadPreviousYearsRecords(run, kEarlierLiquidations, {c.EntityCode, c.ExerciseYear});
 
     while (run.NextRecord()) {
-        const auto field = [&](const char *column) { return liquidation[QString::fromLatin1(column)]; };
-        c.OrganCode = OrganCodeOf(field("CODIGOORGAO"));
-        const QString key = field("CODREDUZIDO").text();
-        const QString value = MoneyDigits(field("VLLIQUIDACAO").toDecimal());
+        c.OrganCode = FormatPattern(liquidation[QStringLiteral("CODIGOORGAO")].toInt(), u"00");
+        const QString key = liquidation[QStringLiteral("CODREDUZIDO")].text();
+        const QString value = MoneyDigits(liquidation[QStringLiteral("VLLIQUIDACAO")].toDecimal());
 
         run.WriteRecordLine(Record{QStringLiteral("10"),
                                    key,
                                    c.OrganCode,
-                                   field("CODUNIDADE").text(),
-                                   field("TPLIQUIDACAO").text(),
-                                   field("NROEMPENHO").text(),
-                                   DateDigits(field("DTEMPENHO").toDate()),
-                                   DateDigits(field("DTLIQUIDACAO").toDate()),
-                                   field("NROLIQUIDACAO").text(),
+                                   liquidation[QStringLiteral("CODUNIDADE")].text(),
+                                   liquidation[QStringLiteral("TPLIQUIDACAO")].text(),
+                                   liquidation[QStringLiteral("NROEMPENHO")].text(),
+                                   DateDigits(liquidation[QStringLiteral("DTEMPENHO")].toDate()),
+                                   DateDigits(liquidation[QStringLiteral("DTLIQUIDACAO")].toDate()),
+                                   liquidation[QStringLiteral("NROLIQUIDACAO")].text(),
                                    value,
-                                   FreeText(field("NOMELIQUIDANTE").text(), kLiquidatorNameLength),
-                                   OnlyDigits(field("CPFLIQUIDANTE").text())});
-        run.WriteRecordLine(Record{QStringLiteral("11"), key, field("CODFONTERECURSOS").text(), value});
-        WritePreviousYearsRecords(run, previousYears, field("CODREDUZIDO"));
+                                   FreeText(liquidation[QStringLiteral("NOMELIQUIDANTE")].text(), kLiquidatorNameLength),
+                                   OnlyDigits(liquidation[QStringLiteral("CPFLIQUIDANTE")].text())});
+        run.WriteRecordLine(
+            Record{QStringLiteral("11"), key, liquidation[QStringLiteral("CODFONTERECURSOS")].text(), value});
+        WritePreviousYearsRecords(run, previousYears, liquidation[QStringLiteral("CODREDUZIDO")]);
     }
     run.EndFile();
 }
@@ -188,26 +183,26 @@ void AcompMens_ALQ(GenerationRun &run)
     const PreviousYearsRecords previousYears = ReadPreviousYearsRecords(run, kMonthCancellations, monthOfEntity);
 
     while (run.NextRecord()) {
-        const auto field = [&](const char *column) { return cancellation[QString::fromLatin1(column)]; };
         // The organ of this file does not replace the run's organ code.
-        const QString organ = OrganCodeOf(field("CODIGOORGAO"));
-        const QString key = field("CODREDUZIDO").text();
-        const QString value = MoneyDigits(field("VLANULADO").toDecimal());
+        const QString organ = FormatPattern(cancellation[QStringLiteral("CODIGOORGAO")].toInt(), u"00");
+        const QString key = cancellation[QStringLiteral("CODREDUZIDO")].text();
+        const QString value = MoneyDigits(cancellation[QStringLiteral("VLANULADO")].toDecimal());
 
         run.WriteRecordLine(Record{QStringLiteral("10"),
                                    key,
                                    organ,
-                                   field("CODUNIDADE").text(),
-                                   field("NROEMPENHO").text(),
-                                   DateDigits(field("DTEMPENHO").toDate()),
-                                   DateDigits(field("DTLIQUIDACAO").toDate()),
-                                   field("NROLIQUIDACAO").text(),
-                                   DateDigits(field("DTANULACAOLIQ").toDate()),
-                                   field("NROLIQUIDACAOANL").text(),
-                                   field("TPLIQUIDACAO").text(),
+                                   cancellation[QStringLiteral("CODUNIDADE")].text(),
+                                   cancellation[QStringLiteral("NROEMPENHO")].text(),
+                                   DateDigits(cancellation[QStringLiteral("DTEMPENHO")].toDate()),
+                                   DateDigits(cancellation[QStringLiteral("DTLIQUIDACAO")].toDate()),
+                                   cancellation[QStringLiteral("NROLIQUIDACAO")].text(),
+                                   DateDigits(cancellation[QStringLiteral("DTANULACAOLIQ")].toDate()),
+                                   cancellation[QStringLiteral("NROLIQUIDACAOANL")].text(),
+                                   cancellation[QStringLiteral("TPLIQUIDACAO")].text(),
                                    value});
-        run.WriteRecordLine(Record{QStringLiteral("11"), key, field("CODFONTERECURSOS").text(), value});
-        WritePreviousYearsRecords(run, previousYears, field("CODREDUZIDO"));
+        run.WriteRecordLine(
+            Record{QStringLiteral("11"), key, cancellation[QStringLiteral("CODFONTERECURSOS")].text(), value});
+        WritePreviousYearsRecords(run, previousYears, cancellation[QStringLiteral("CODREDUZIDO")]);
     }
     run.EndFile();
 }

@@ -1,0 +1,192 @@
+// Cash (CAIXA): the entity's cash position of the month, its cash movements and the
+// cash revenue by court code. The accounts' reduced codes are those the bank accounts
+// file (CTB) writes into DESCON; without CTB in the run, those of an earlier run.
+#include "generator/monthly/MonthlyGenerators.h"
+
+#include "data/Helpers.h"
+#include "generator/GenerationRun.h"
+
+#include <QList>
+
+namespace sicom {
+
+namespace {
+
+// Opening and closing balance of the entity's cash accounts, one row per organ code.
+const QString kCashPosition = QStringLiteral(
+    "SELECT CODIGOORGAO, SUM(SALDOINICIAL) AS SALDOINICIAL, SUM(SALDOFINAL) AS SALDOFINAL "
+    "FROM (SELECT TE.CODAUDESP AS CODIGOORGAO, "
+    "             (SELECT COALESCE(SUM(I.CREDI), 0) - COALESCE(SUM(I.DEBIT), 0) FROM ORDCAI I "
+    "              WHERE I.CONTA = D.CONTA AND I.DTLAN BETWEEN ? AND ?) AS SALDOINICIAL, "
+    "             (SELECT COALESCE(SUM(I.CREDI), 0) - COALESCE(SUM(I.DEBIT), 0) FROM ORDCAI I "
+    "              WHERE I.CONTA = D.CONTA AND I.DTLAN BETWEEN ? AND ?) AS SALDOFINAL "
+    "      FROM DESCON D "
+    "      LEFT JOIN TABEMPRESA TE ON TE.EMPRESA = D.EMPRESA "
+    "      WHERE D.EMPRESA = ? AND D.BALCO LIKE '3111%') "
+    "GROUP BY 1");
+
+// The month's cash movements. Every member takes the parameters first day, last day, entity.
+const QString kCashMovements = QStringLiteral(
+    // budget revenue received in cash
+    "SELECT D.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, '1' AS TIPOMOVIMENTO, '01' AS TIPOENTRSAIDA, "
+    "       CAST(SUM(R.VAREC) AS NUMERIC(14,2)) AS VALORENTRSAIDA, "
+    "       CAST('' AS VARCHAR(20)) AS CONTACTRANSF, CAST('' AS VARCHAR(60)) AS DESCR "
+    "FROM RECEIT R "
+    "LEFT JOIN DESCON D ON D.CONTA = R.CONTA "
+    "JOIN RECDIS RD ON RD.FICHA = R.FICHA "
+    "WHERE R.CONTA IN %1 AND RD.EXTRA = 'N' AND R.VAREC > 0 "
+    "  AND R.FICHA NOT IN (SELECT FICHA FROM RECDIS WHERE COD_TCE LIKE '9%') "
+    "  AND R.DTLAN BETWEEN ? AND ? AND RD.EMPRESA = ? "
+    "GROUP BY 1, 2, 3, 5, 6 "
+    "UNION ALL "
+    // from a bank account into cash: the origin's bank account
+    "SELECT DC.COD_RELACIONAMENTO_TCE, '1', '03', COALESCE(SUM(TR.VALOR), 0), O.CONTAC, '' "
+    "FROM TRANSFERENCIA TR "
+    "LEFT JOIN DESCON DC ON DC.CONTA = TR.CONTADESTINO "
+    "LEFT JOIN DESCON O ON O.CONTA = TR.CONTAORIGEM "
+    "WHERE TR.CONTAORIGEM NOT IN %1 AND TR.CONTADESTINO IN %1 "
+    "  AND TR.DTLAN BETWEEN ? AND ? AND DC.EMPRESA = ? "
+    "GROUP BY 1, 2, 3, 5, 6 "
+    "UNION ALL "
+    // from cash into a bank account: the destination's bank account
+    "SELECT DC.COD_RELACIONAMENTO_TCE, '2', '04', COALESCE(SUM(TR.VALOR), 0), T.CONTAC, '' "
+    "FROM TRANSFERENCIA TR "
+    "LEFT JOIN DESCON DC ON DC.CONTA = TR.CONTAORIGEM "
+    "LEFT JOIN DESCON T ON T.CONTA = TR.CONTADESTINO "
+    "WHERE TR.CONTADESTINO NOT IN %1 AND TR.CONTAORIGEM IN %1 "
+    "  AND TR.DTLAN BETWEEN ? AND ? AND DC.EMPRESA = ? "
+    "GROUP BY 1, 2, 3, 5, 6 "
+    "UNION ALL "
+    // budget payments in cash
+    "SELECT DC.COD_RELACIONAMENTO_TCE, '2', '06', COALESCE(SUM(RT.VALOR), 0), '', '' "
+    "FROM RATEIO_PAGAMENTO RT "
+    "LEFT JOIN DESPES DP ON DP.PKEMP = RT.PKEMP "
+    "LEFT JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
+    "LEFT JOIN DESCON DC ON DC.CONTA = RT.CONTA "
+    "WHERE RT.CONTA IN %1 AND (DD.BALCO IS NULL OR DD.BALCO LIKE '3211%') AND RT.VALOR > 0 "
+    "  AND RT.DTLAN BETWEEN ? AND ? AND RT.EMPRESA = ? "
+    "GROUP BY 1, 2, 3, 5, 6 "
+    "UNION ALL "
+    // cancelled budget payments in cash
+    "SELECT DC.COD_RELACIONAMENTO_TCE, '1', '08', CAST(SUM(RT.VALOR) * -1 AS NUMERIC(14,2)), '', '' "
+    "FROM RATEIO_PAGAMENTO RT "
+    "LEFT JOIN DESPES DP ON DP.PKEMP = RT.PKEMP "
+    "LEFT JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
+    "LEFT JOIN DESCON DC ON DC.CONTA = RT.CONTA "
+    "WHERE RT.CONTA IN %1 AND RT.VALOR < 0 AND (DD.BALCO IS NULL OR DD.BALCO LIKE '3211%') "
+    "  AND RT.DTLAN BETWEEN ? AND ? AND DD.EMPRESA = ? "
+    "GROUP BY 1, 2, 3, 5, 6 "
+    "UNION ALL "
+    // extra-budgetary receipts in cash
+    "SELECT DC.COD_RELACIONAMENTO_TCE, '1', '10', CAST(SUM(R.VAREC) AS NUMERIC(14,2)), '', "
+    "       'Lançamento Diverso(s) de Receita(s) Extra(s)' "
+    "FROM RECEIT R "
+    "JOIN RECDIS RD ON RD.FICHA = R.FICHA "
+    "LEFT JOIN DESCON DC ON DC.CONTA = R.CONTA "
+    "WHERE RD.EXTRA = 'S' AND R.CONTA IN %1 AND R.VAREC > 0 "
+    "  AND R.DTLAN BETWEEN ? AND ? AND RD.EMPRESA = ? "
+    "GROUP BY 1, 2, 3, 5, 6 "
+    "UNION ALL "
+    // their reversals
+    "SELECT DC.COD_RELACIONAMENTO_TCE, '2', '10', CAST(SUM(R.VAREC) * -1 AS NUMERIC(14,2)), '', "
+    "       'Estorno de Receita(s) Extra(s)' "
+    "FROM RECEIT R "
+    "JOIN RECDIS RD ON RD.FICHA = R.FICHA "
+    "LEFT JOIN DESCON DC ON DC.CONTA = R.CONTA "
+    "WHERE RD.EXTRA = 'S' AND R.CONTA IN %1 AND R.VAREC < 0 "
+    "  AND R.DTLAN BETWEEN ? AND ? AND RD.EMPRESA = ? "
+    "GROUP BY 1, 2, 3, 5, 6 "
+    "ORDER BY 2, 1, 3, 5").arg(CashAccountsSubselect());
+const int kCashMovementMembers = 7;
+
+struct CashMovement {
+    QString code;
+    QString movementType;  // "1" entrance, "2" exit
+    QString entranceExit;
+    QString description;
+    Decimal value;
+    NumberAndDigit transferAccount;
+};
+
+struct CashRevenue {
+    QString code;
+    QString deduction;
+    QString rubrica;
+    Decimal value;
+};
+
+QList<CashMovement> ReadMovements(Cursor rows)
+{
+    QList<CashMovement> movements;
+    while (rows.next()) {
+        const QString entranceExit = rows[QStringLiteral("TIPOENTRSAIDA")].text();
+        // Only the extra-budgetary movements (type 10) carry a description.
+        const QString description =
+            entranceExit == QStringLiteral("10") ? FreeText(rows[QStringLiteral("DESCR")].text(), 60) : QString();
+        movements.append({OnlyDigits(rows[QStringLiteral("CODREDUZIDO")].text()),
+                          rows[QStringLiteral("TIPOMOVIMENTO")].text(), entranceExit, description,
+                          rows[QStringLiteral("VALORENTRSAIDA")].toDecimal(),
+                          SplitAccount(rows[QStringLiteral("CONTACTRANSF")].text(), DashDigit::AfterDash)});
+    }
+    return movements;
+}
+
+QList<CashRevenue> ReadRevenue(Cursor rows)
+{
+    QList<CashRevenue> revenue;
+    while (rows.next())
+        revenue.append({OnlyDigits(rows[QStringLiteral("CODREDUZIDO")].text()),
+                        rows[QStringLiteral("IDENTIFICADORDEDUCAO")].text(), rows[QStringLiteral("RUBRICA")].text(),
+                        rows[QStringLiteral("VLRECEITACONT")].toDecimal()});
+    return revenue;
+}
+
+void WriteRevenue(GenerationRun &run, const QList<CashRevenue> &revenue)
+{
+    for (const CashRevenue &r : revenue) {
+        if (!IsApplicationIncome(r.rubrica))
+            run.WriteRecordLine(Record{QStringLiteral("12"), r.code, r.deduction, FreeText(r.rubrica, 18),
+                                       MoneyDigits(r.value)});
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- 5.19 CAIXA
+
+void AcompMens_CAIXA(GenerationRun &run)
+{
+    if (!run.BeginFile(QStringLiteral("5.19")))
+        return;
+    GenerationContext &c = run.context();
+    const BalancePeriods period = BalancePeriodsOf(c);
+    const Params month = {period.monthFirst, period.monthLast, c.EntityCode};
+
+    const QList<CashMovement> movements =
+        ReadMovements(run.OpenQuery(kCashMovements, RepeatedParams(month, kCashMovementMembers)));
+    const QList<CashRevenue> revenue = ReadRevenue(run.OpenQuery(RevenueByCourtCodeStatement(true), month));
+
+    Cursor &position = run.OpenMainQuery(
+        kCashPosition, {period.yearStart, period.openingEnd, period.yearStart, period.monthLast, c.EntityCode});
+    while (run.NextRecord()) {
+        c.OrganCode = FormatPattern(position[QStringLiteral("CODIGOORGAO")].toInt(), u"00");
+        run.WriteRecordLine(Record{QStringLiteral("10"), c.OrganCode,
+                                   SignedMoneyDigits(position[QStringLiteral("SALDOINICIAL")].toDecimal()),
+                                   SignedMoneyDigits(position[QStringLiteral("SALDOFINAL")].toDecimal())});
+
+        // Every cash movement of the month follows; the cash revenue detail follows the
+        // first entrance movement, once.
+        bool revenueWritten = false;
+        for (const CashMovement &m : movements) {
+            run.WriteRecordLine(Record{QStringLiteral("11"), m.code, m.movementType, m.entranceExit, m.description,
+                                       MoneyDigits(m.value), m.transferAccount.number, m.transferAccount.digit});
+            if (m.movementType == QStringLiteral("1") && !revenueWritten) {
+                WriteRevenue(run, revenue);
+                revenueWritten = true;
+            }
+        }
+    }
+    run.EndFile();
+}
+
+} // namespace sicom
