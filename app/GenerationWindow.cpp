@@ -148,6 +148,10 @@ public:
     {
         post([message](TFRM_GERA_TXT &w) { Messages::current().show(&w, message); });
     }
+    void runStarted() override
+    {
+        post([](TFRM_GERA_TXT &w) { w.RunBegan(); });
+    }
 
 private:
     void post(std::function<void(TFRM_GERA_TXT &)> call)
@@ -157,19 +161,10 @@ private:
         // pressed before that moment is passed on again here.
         if (window->m_cancelWanted)
             window->m_driver->Cancel();
-        const bool first = !m_began.exchange(true);
-        QMetaObject::invokeMethod(
-            window,
-            [window, first, call = std::move(call)] {
-                if (first)
-                    window->RunBegan();
-                call(*window);
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(window, [window, call = std::move(call)] { call(*window); }, Qt::QueuedConnection);
     }
 
     TFRM_GERA_TXT *m_window;
-    std::atomic_bool m_began = false;
 };
 
 // ---------------------------------------------------------------- construction

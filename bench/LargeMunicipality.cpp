@@ -13,8 +13,13 @@
 #include <QElapsedTimer>
 #include <QHash>
 
+#include <QMap>
+#include <QSet>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <deque>
 #include <limits>
 #include <map>
 #include <optional>
@@ -285,6 +290,21 @@ const std::array<const char *, 4> kTravelReasons = {"CAPACITAÇÃO NO TRIBUNAL D
                                                     "ENTREGA DE DOCUMENTOS NA CAPITAL"};
 const std::array<const char *, 12> kMonths = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
                                               "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
+
+// An electronic invoice's access key: state, year and month, issuer, model, series, number.
+QString AccessKey(const QDate &date, int issuer, int number)
+{
+    return QStringLiteral("31") + QString::number(date.year() % 100) + QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'))
+           + QStringLiteral("%1").arg(issuer, 14, 10, QLatin1Char('0')) + QStringLiteral("55001")
+           + QStringLiteral("%1").arg(number, 19, 10, QLatin1Char('0'));
+}
+
+// x^0.75 from square roots only (exact on every platform, unlike pow).
+double Power075(double x)
+{
+    const double root = std::sqrt(x);
+    return root * std::sqrt(root);
+}
 
 QString PersonName(Random &r)
 {
@@ -581,12 +601,6 @@ struct Account {
     bool application = false;
     QDate closed;   // invalid: open
     bool openOn(const QDate &d) const { return !closed.isValid() || d <= closed; }
-};
-
-struct Supplier {
-    int codif;
-    QString name;
-    bool person;
 };
 
 struct Contract {
@@ -936,7 +950,7 @@ private:
                                                                                  QString::fromLatin1(source)));
                 }
                 // A few commitments use a classification the court table lacks.
-                if (kind_present(unit, Expense::CompanyServices))
+                if (HasExpense(unit, Expense::CompanyServices))
                     unit.fichesByExpense[int(Expense::UnknownElement)].push_back(
                         addBudgetFiche(ficha++, state, unit, ElementOf(Expense::UnknownElement),
                                        QString::fromLatin1(unit.area->sources.front())));
@@ -964,14 +978,28 @@ private:
                                      Value(), Value(), QStringLiteral("0100"), Money(0), QString::fromLatin1(spec.tipo),
                                      subtipo, subtipoName});
                 m_load.add(tExtra, {extra, QString::fromUtf8(spec.name)});
-                if (state.spec->code == 1 || w == Inss)
-                    m_load.add(tRectab, {QString::fromLatin1(spec.codre) + QString::number(state.spec->code), QString::fromUtf8(spec.name)});
+                if (state.spec->code == 1)
+                    m_load.add(tRectab, {QString::fromLatin1(spec.codre), QString::fromUtf8(spec.name)});
                 ++extra;
             }
         }
+        // The chamber receives its monthly share of the budget from the city hall.
+        m_transferFiche = 9901;
+        m_load.add(tRecdis, {m_transferFiche, 2, QStringLiteral("S"), QStringLiteral("451120101"), Value(), QStringLiteral("0100"),
+                             QStringLiteral("451120101"), QStringLiteral("04"), QStringLiteral("0001"),
+                             QStringLiteral("DUODÉCIMO CÂMARA MUNICIPAL"), Value(), Value()});
+        m_load.add(tRectab, {QStringLiteral("451120101"), QStringLiteral("DUODÉCIMO RECEBIDO")});
+        m_load.add(tExtra, {m_transferFiche, QStringLiteral("DUODÉCIMO RECEBIDO DA PREFEITURA")});
     }
 
-    static bool kind_present(const Unit &unit, Expense kind)
+    static const std::vector<int> &FichesOf(const Unit &unit, Expense kind)
+    {
+        static const std::vector<int> none;
+        const auto it = unit.fichesByExpense.constFind(int(kind));
+        return it == unit.fichesByExpense.constEnd() ? none : *it;
+    }
+
+    static bool HasExpense(const Unit &unit, Expense kind)
     {
         return std::find(unit.area->expenses.begin(), unit.area->expenses.end(), kind) != unit.area->expenses.end();
     }
@@ -1040,8 +1068,8 @@ private:
     void writeSuppliers()
     {
         m_load.report(QStringLiteral("Fornecedores..."));
-        const int companies = std::max(40, int(std::lround(6000 * std::pow(m_factor, 0.75))));
-        const int persons = std::max(25, int(std::lround(3000 * std::pow(m_factor, 0.75))));
+        const int companies = std::max(40, int(std::lround(6000 * Power075(m_factor))));
+        const int persons = std::max(25, int(std::lround(3000 * Power075(m_factor))));
         int codif = 1;
         // Creditors every municipality has.
         m_payroll = addSupplier(codif++, QStringLiteral("SERVIDORES MUNICIPAIS - FOLHA DE PAGAMENTO"), QStringLiteral("03"),
@@ -1079,7 +1107,7 @@ private:
                              company ? Value(name.left(60)) : Value(), company ? Value(QString::number(m_random.between(100, 9999))) : Value(),
                              codtip.isEmpty() ? Value() : Value(QString::fromUtf8(r_pick(kTowns))),
                              codtip.isEmpty() ? Value() : Value(QStringLiteral("399%1").arg(m_random.between(10000, 99999)))});
-        m_suppliers.insert(codif, {codif, name, person});
+        Q_UNUSED(person);
         return codif;
     }
 
@@ -1239,7 +1267,7 @@ private:
             weights.push_back(m.weight);
         int number = 1;
         for (EntityState &state : m_entities) {
-            const int count = std::max(4, int(std::lround(900 * std::pow(m_factor, 0.75) * state.spec->share)));
+            const int count = std::max(4, int(std::lround(900 * Power075(m_factor) * state.spec->share)));
             for (int i = 0; i < count; ++i) {
                 const Mode &mode = modes[size_t(m_random.weighted(weights))];
                 // Processes of the year before still feed commitments early in the year.
@@ -1267,7 +1295,7 @@ private:
                                                            Expense::CompanyServices, Expense::Works, Expense::Equipment};
         int number = 1;
         for (EntityState &state : m_entities) {
-            const int count = std::max(3, int(std::lround(1400 * std::pow(m_factor, 0.75) * state.spec->share)));
+            const int count = std::max(3, int(std::lround(1400 * Power075(m_factor) * state.spec->share)));
             for (int i = 0; i < count; ++i) {
                 const Expense kind = r_pick(contracted);
                 const QDate signedOn = QDate(kYear, 1, 1).addDays(m_random.between(-200, 280));
@@ -1292,7 +1320,7 @@ private:
                                        QStringLiteral("Mensal, mediante apresentação de nota fiscal"), signedOn.addDays(2),
                                        QStringLiteral("Diário oficial eletrônico do município")});
                 const Unit &unit = state.units[size_t(m_random.pick(state.everydayUnits))];
-                const auto fiches = unit.fichesByExpense.value(int(kind));
+                const std::vector<int> &fiches = FichesOf(unit, kind);
                 m_load.add(tContratoDotacao, {c.code, unit.poder + unit.orgao + unit.unidade,
                                               QStringLiteral("%1.%2.%3.%4.").arg(QString::fromLatin1(unit.area->funcao),
                                                                                  QString::fromLatin1(unit.area->subfuncao),
@@ -1473,14 +1501,14 @@ private:
         }
     }
 
-    void insertCommitment(const Commitment &c, const QString &pkempa = QString(), bool reinforcement = false)
+    void insertCommitment(const Commitment &c, qint64 pkempa = 0, bool reinforcement = false)
     {
         const ExpenseElement &e = *c.element;
         const bool extra = c.tpem == QStringLiteral("EX");
         const Unit &unit = *c.fiche->unit;
         const QString catec = CatecOf(e);
         m_load.add(tDespes,
-                   {c.pk, pkempa.isEmpty() ? Value() : Value(pkempa.toLongLong()), c.nempg, c.date, c.tpem,
+                   {c.pk, pkempa ? Value(pkempa) : Value(), c.nempg, c.date, c.tpem,
                     extra ? Value() : Value(QString::fromLatin1(e.elemento)), Money(c.cents),
                     c.paid != 0 ? Money(c.paid) : Value(), DateOrNull(c.lastPayment), c.codif, c.text,
                     TextOrNull(c.contract), TextOrNull(c.licit), TextOrNull(c.numlic),
@@ -1574,10 +1602,7 @@ private:
             const bool electronic = m_random.chance(0.9);
             m_load.add(tNota, {c.pk, number, QStringLiteral("%1").arg(nota, 12, 10, QLatin1Char('0')),
                                m_random.chance(0.97) ? Value(QStringLiteral("1")) : Value(),
-                               electronic ? Value(QStringLiteral("3126%1%2550010%3").arg(date.month(), 2, 10, QLatin1Char('0'))
-                                                      .arg(c.codif, 14, 10, QLatin1Char('0'))
-                                                      .arg(nota, 19, 10, QLatin1Char('0')))
-                                          : Value(),
+                               electronic ? Value(AccessKey(date, c.codif, nota)) : Value(),
                                electronic ? Value(QStringLiteral("1312600%1").arg(nota, 8, 10, QLatin1Char('0'))) : Value(),
                                date.addDays(-1), date.addDays(30), Money(cents)});
         }
@@ -1603,7 +1628,7 @@ private:
         if (payDay.year() != kYear)
             return;
         // Now and then one order pays two commitments of the same supplier.
-        if (c.tpem == QStringLiteral("OR") && m_random.chance(0.01) && c.nextLiquidation == 2) {
+        if (c.tpem == QStringLiteral("OR") && !c.carried && c.nextLiquidation == 2 && m_random.chance(0.01)) {
             Commitment twin = newCommitment(entityState(c.entity), c.date, *c.fiche, QStringLiteral("OR"),
                                             m_random.amount(c.element->minCents, c.element->maxCents));
             twin.codif = c.codif;
@@ -1772,7 +1797,7 @@ private:
                     r.paid = 0;
                     r.lastPayment = QDate();
                     r.text = QStringLiteral("REFORÇO DO EMPENHO %1 - %2").arg(c.nempg).arg(c.text.left(150));
-                    insertCommitment(r, QString::number(c.pk), true);
+                    insertCommitment(r, c.pk, true);
                 });
         }
         const qint64 balance = c.cents - c.liquidated;
@@ -1805,7 +1830,7 @@ private:
         a.paid = 0;
         a.lastPayment = QDate();
         a.text = text;
-        insertCommitment(a, QString::number(c.pk));
+        insertCommitment(a, c.pk);
     }
 
     // A 'DA' commitment: the supplier returns part of a paid amount; it carries its own negative liquidation.
@@ -1825,7 +1850,7 @@ private:
                      .arg(m_random.between(1, 999))
                      .arg(kYear);
         m_load.add(tDesliq, {d.pk, 1, Value(), day, Money(-value), Money(0)});
-        insertCommitment(d, QString::number(c.pk));
+        insertCommitment(d, c.pk);
     }
 
     template <typename F>
@@ -1940,7 +1965,7 @@ private:
         Expense kind = unit.everyday[size_t(m_random.weighted(unit.everydayWeights))];
         if (kind == Expense::CompanyServices && m_random.chance(0.0005))
             kind = Expense::UnknownElement;
-        const auto fiches = unit.fichesByExpense.value(int(kind));
+        const std::vector<int> &fiches = FichesOf(unit, kind);
         const Fiche &fiche = ficheOf(fiches[size_t(m_random.below(fiches.size()))]);
         const ExpenseElement &element = *fiche.element;
         QString tpem = QStringLiteral("OR");
@@ -1963,11 +1988,12 @@ private:
     {
         for (EntityState &state : m_entities) {
             for (const Unit &unit : state.units) {
-                const auto fiches = unit.fichesByExpense.value(int(Expense::Payroll));
+                const std::vector<int> &fiches = FichesOf(unit, Expense::Payroll);
                 if (fiches.empty())
                     continue;
                 const Fiche &fiche = ficheOf(fiches.front());
-                const qint64 monthly = m_random.amount(fiche.element->minCents, fiche.element->maxCents) * std::max(0.05, m_factor) / 100 * 100;
+                const qint64 monthly =
+                    qint64(double(m_random.amount(fiche.element->minCents, fiche.element->maxCents)) * std::max(0.05, m_factor)) / 100 * 100;
                 Commitment c = newCommitment(state, day, fiche, QStringLiteral("GL"), std::max<qint64>(100000, monthly) * 12);
                 executeCommitment(c);
             }
@@ -1980,7 +2006,7 @@ private:
         for (EntityState &state : m_entities) {
             for (const Unit &unit : state.units) {
                 for (Expense kind : {Expense::Patronal, Expense::Debt}) {
-                    const auto fiches = unit.fichesByExpense.value(int(kind));
+                    const std::vector<int> &fiches = FichesOf(unit, kind);
                     if (fiches.empty())
                         continue;
                     const Fiche &fiche = ficheOf(fiches[size_t(m_random.below(fiches.size()))]);
@@ -2057,9 +2083,7 @@ private:
             dailyFiches += r.arrival == Arrival::Daily ? 1 : 0;
         // About one budget receipt for every five commitments of the year.
         const double perFicheAndDay = 0.2 * m_commitments * 0.85 / (250.0 * dailyFiches);
-        const bool lastBusinessDay = day.addDays(1).month() != day.month() && IsBusinessDay(day)
-                                     ? true
-                                     : BusinessDayOnOrBefore(QDate(kYear, day.month(), day.daysInMonth())) == day;
+        const bool lastBusinessDay = BusinessDayOnOrBefore(QDate(kYear, day.month(), day.daysInMonth())) == day;
         for (size_t i = 0; i < kRevenue.size(); ++i) {
             const RevenueSpec &r = kRevenue[i];
             const int ficha = m_revenueFiches[i];
@@ -2090,6 +2114,9 @@ private:
                     account = &m_accounts[size_t(state.applicationAccounts[size_t(k)])];
                 } else if (r.arrival == Arrival::Daily && !state.cashAccounts.empty() && m_random.chance(0.03)) {
                     account = &m_accounts[size_t(m_random.pick(state.cashAccounts))];
+                } else if (r.arrival == Arrival::Daily && !state.accountsByType[4].empty() && m_random.chance(0.1)
+                           && m_accounts[size_t(state.accountsByType[4].front())].openOn(day)) {
+                    account = &m_accounts[size_t(state.accountsByType[4].front())];
                 } else {
                     account = &bankAccountFor(state, QString::fromLatin1(r.source), day);
                 }
@@ -2107,7 +2134,7 @@ private:
         // The chamber's monthly transfer from the city hall, and guarantees deposited in cash.
         if (day == BusinessDayOnOrAfter(QDate(kYear, day.month(), 5))) {
             EntityState &chamber = entityState(2);
-            m_load.add(tReceit, {m_accounts[size_t(chamber.accountsByType[0].front())].conta, chamber.extraFiches[Guarantee] + 0,
+            m_load.add(tReceit, {m_accounts[size_t(chamber.accountsByType[0].front())].conta, m_transferFiche,
                                  Money(std::max<qint64>(1000000, qint64(650000000 * m_factor))), day, day, Value()});
         }
         EntityState &cityHall = entityState(1);
@@ -2150,14 +2177,12 @@ private:
         m_load.report(QStringLiteral("Lançamentos de caixa e bancos (ORDCAI)..."));
         m_load.commit();
         const int ordcai = tOrdcai;
-        const qint64 before = m_load.rowsOf(ordcai);
         m_load.run(QStringLiteral("INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) SELECT CONTA, VAREC, 0, DTLAN FROM RECEIT"));
         m_load.run(QStringLiteral("INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) SELECT CONTA, 0, VALOR, DTLAN FROM RATEIO_PAGAMENTO"));
         m_load.run(QStringLiteral("INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) SELECT CONTAORIGEM, 0, VALOR, DTLAN FROM TRANSFERENCIA"));
         m_load.run(QStringLiteral("INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) SELECT CONTADESTINO, VALOR, 0, DTLAN FROM TRANSFERENCIA"));
         m_load.commit();
         m_load.addRows(ordcai, m_load.rowsOf(tReceit) + m_load.rowsOf(tRateio) + 2 * m_load.rowsOf(tTransfer));
-        Q_UNUSED(before);
     }
 
     // Indexes on the link and date columns, as a host database in use has them:
@@ -2197,11 +2222,10 @@ private:
     const double m_factor; // this scale against the large one
 
     std::vector<EntityState> m_entities;
-    std::vector<Fiche> m_fiches;
+    std::deque<Fiche> m_fiches; // stable addresses: commitments point at them
     std::deque<Fiche> m_carryFiches; // stable addresses: commitments point at them
     QHash<int, int> m_ficheIndex;
     std::vector<Account> m_accounts;
-    QHash<int, Supplier> m_suppliers;
     std::vector<int> m_companies;
     std::vector<int> m_persons;
     std::vector<Contract> m_contracts;
@@ -2213,6 +2237,7 @@ private:
     int m_taxOffice = 0;
     int m_pensionFund = 0;
     int m_bank = 0;
+    int m_transferFiche = 0;
     qint64 m_nextPk = 1;
     int m_nextOrder = 1;
     int m_invoiceNumber = 0;

@@ -204,6 +204,7 @@ RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, Gen
             outcome.refusal = problem;
             return outcome;
         }
+        report.runStarted();
         report.labelsChanged(QStringLiteral("Iniciando Processo..."), QStringLiteral("Iniciando Processo..."));
 
         const QString dataFolder = DataFolder();

@@ -39,6 +39,8 @@ struct FileRow {
 class GenerationObserver {
 public:
     virtual ~GenerationObserver() = default;
+    // The input checks passed: files are about to be written.
+    virtual void runStarted() {}
     virtual void fileBegun(int /*row*/, const FileRow &) {}
     virtual void fileEnded(int /*row*/, const FileRow &) {}
     // "Arquivo Atual" and "Registro Atual" labels.
