@@ -133,7 +133,7 @@ private slots:
               QStringLiteral("Problema: NÃO INFORMADO."),
               QStringLiteral("Como Resolver: INFORMAR EM CONFIGURAÇÕES - ABA ENTIDADES"),
               QStringLiteral("Problema: ") + LongText(), QStringLiteral("Como Resolver: CADASTRO DE CREDORES"),
-              QStringLiteral("SICOM - Gerador de Arquivos"), QStringLiteral("Data: 04/03/2026"),
+              QStringLiteral("Borvanel SC Ltda - Software"), QStringLiteral("Data: 04/03/2026"),
               QStringLiteral("Hora: 05:06:07")})
             QVERIFY2(flat.contains(expected), qPrintable(expected + QStringLiteral("\n--- page:\n") + page));
 

@@ -23,7 +23,7 @@ namespace sicom {
 namespace {
 
 const QString kTitle = QStringLiteral("ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS");
-const QString kFooterText = QStringLiteral("SICOM - Gerador de Arquivos");
+const QString kFooterText = QStringLiteral("Borvanel SC Ltda - Software ");
 
 // Sizes in millimetres; the renderer converts them to the device's units.
 constexpr qreal kLogoWidth = 24;
