@@ -2,6 +2,7 @@
 
 #include "data/Windows1252.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -375,6 +376,16 @@ void SaveDataPacket(const DataTable &table, const QString &path)
     }
     if (!file.commit())
         fail();
+}
+
+QString FindFileIgnoringCase(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    for (const QString &entry : dir.entryList(QDir::Files)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return dir.filePath(name);
 }
 
 } // namespace sicom

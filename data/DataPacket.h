@@ -48,4 +48,9 @@ QByteArray SerializeDataPacket(const DataTable &table);
 // (or none) rather than half a file. Raises DataPacketError on failure.
 void SaveDataPacket(const DataTable &table, const QString &path);
 
+// The court's table files are spelled in several letter cases (MG_CATEC.XML,
+// MG_catec.xml): the file of that name in the folder whatever its case, or the
+// name as given when there is none (loading it then reports the missing file).
+QString FindFileIgnoringCase(const QString &folder, const QString &name);
+
 } // namespace sicom

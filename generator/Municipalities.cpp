@@ -78,7 +78,7 @@ CourtMunicipalityList CourtMunicipalities(const QString &tableFolder)
     const QList<std::pair<QString, bool>> courtFiles = {{QStringLiteral("MG_Municipios.xml"), true},
                                                        {QStringLiteral("MG_Municipios.txt"), false}};
     for (const auto &[name, dataPacket] : courtFiles) {
-        const QString path = QDir(tableFolder).filePath(name);
+        const QString path = FindFileIgnoringCase(tableFolder, name);
         if (tableFolder.isEmpty() || !QFileInfo(path).isFile())
             continue;
         try {

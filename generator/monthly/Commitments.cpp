@@ -101,22 +101,10 @@ constexpr int kCreditorNameLength = 120;
 constexpr int kCommitmentTextLength = 200;
 constexpr int kAuthoriserNameLength = 60; // the whole register column: the name is never cut
 
-// The file of that name in the folder, whatever the letter case of its name;
-// the name as given when there is none (opening it then reports the missing file).
-QString FileIgnoringCase(const QString &folder, const QString &name)
-{
-    const QDir dir(folder);
-    for (const QString &entry : dir.entryList(QDir::Files)) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    }
-    return dir.filePath(name);
-}
-
 // Element code in dotted form (3.3.90.30.01) -> its type as the table writes it.
 QHash<QString, QString> LoadElementTypes(const QString &tableFolder)
 {
-    const DataTable table = LoadDataPacket(FileIgnoringCase(tableFolder, kElementTableName));
+    const DataTable table = LoadDataPacket(FindFileIgnoringCase(tableFolder, kElementTableName));
     QHash<QString, QString> types;
     for (int row = 0; row < table.rowCount(); ++row) {
         const QString code = table.text(row, u"CODIGO");
