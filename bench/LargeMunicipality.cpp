@@ -488,7 +488,7 @@ const std::array<EntitySpec, MunicipalityFacts::kEntityCount> kEntities = {{
      {{"10", "01", "SERVIÇO AUTÔNOMO DE ÁGUA E ESGOTO", Sanitation},
       {"10", "02", "ESTAÇÃO DE TRATAMENTO DE ÁGUA", Sanitation}},
      1},
-    {5, 8, "INSTITUTO DE PREVIDÊNCIA DOS SERVIDORES DE SÃO JOÃO DO ORIENTE", 0.03, "previdencia@sjoriente.mg.gov.br",
+    {5, 8, "INSTITUTO DE PREVIDÊNCIA DE SÃO JOÃO DO ORIENTE", 0.03, "previdencia@sjoriente.mg.gov.br",
      {{"11", "01", "INSTITUTO DE PREVIDÊNCIA DOS SERVIDORES", Pension}}, 0},
     {6, 10, "FUNDO MUNICIPAL DE ASSISTÊNCIA SOCIAL DE SÃO JOÃO DO ORIENTE", 0.04, "social@sjoriente.mg.gov.br",
      {{"12", "01", "FUNDO MUNICIPAL DE ASSISTÊNCIA SOCIAL", Social},
@@ -594,8 +594,8 @@ struct Fiche {
 };
 
 struct Account {
-    int conta;
-    int entity;
+    int conta = 0;
+    int entity = 0;
     QString tipo;   // CM, ED, SD, FU, XX
     bool cash = false;
     bool application = false;
@@ -637,6 +637,15 @@ struct EntityState {
     // Retentions withheld in each month, by kind: paid over the month after.
     qint64 withheld[13][kWithholdingCount] = {};
 };
+
+Account NewAccount(int conta, int entity, const QString &tipo)
+{
+    Account account;
+    account.conta = conta;
+    account.entity = entity;
+    account.tipo = tipo;
+    return account;
+}
 
 int AccountTypeIndex(const QString &tipo)
 {
@@ -1151,7 +1160,7 @@ private:
                 plan.push_back({QStringLiteral("SD"), 1 + int(std::lround(3 * grow))});
             for (const auto &[tipo, count] : plan) {
                 for (int i = 0; i < count; ++i) {
-                    Account account{conta++, code, tipo};
+                    Account account = NewAccount(conta++, code, tipo);
                     // The city hall's collection account of type XX closes in the middle of the year.
                     if (tipo == QStringLiteral("XX"))
                         account.closed = QDate(kYear, 6, 30);
@@ -1160,12 +1169,12 @@ private:
             }
             const int applications = 1 + int(std::lround((cityHall ? 5 : 1) * grow));
             for (int i = 0; i < applications; ++i) {
-                Account account{conta++, code, code == 3 ? QStringLiteral("SD") : QStringLiteral("CM")};
+                Account account = NewAccount(conta++, code, code == 3 ? QStringLiteral("SD") : QStringLiteral("CM"));
                 account.application = true;
                 addAccount(state, account, QStringLiteral("3114101%1").arg(applicationSequence++, 2, 10, QLatin1Char('0')));
             }
             for (int i = 0; i < state.spec->cashAccounts; ++i) {
-                Account account{conta++, code, code == 3 ? QStringLiteral("SD") : QStringLiteral("CM")};
+                Account account = NewAccount(conta++, code, code == 3 ? QStringLiteral("SD") : QStringLiteral("CM"));
                 account.cash = true;
                 addAccount(state, account, QStringLiteral("3111101%1").arg(cashSequence++, 2, 10, QLatin1Char('0')));
             }

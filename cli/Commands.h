@@ -23,5 +23,15 @@ QString MonthItem(const QString &month);
 int GenerateCommand(const Options &options, QTextStream &out, QTextStream &err);
 const char *GenerateHelp();
 
+// sicomgen bench-build DIR [--scale large|small|N] [--seed S] [--indexes yes|no] [--replace]: an
+// installation like the demo's holding a synthetic municipality of that scale (cli/BenchCommands.cpp).
+int BenchBuildCommand(const Options &options, QTextStream &out, QTextStream &err);
+const char *BenchBuildHelp();
+
+// sicomgen bench --ini DIR/qoma.ini [--entity 1] [--month 06] [--repetitions 3] [--files ...] [--out DIR]:
+// the monthly run against the bare reading of its data, one line per file and a summary line.
+int BenchCommand(const Options &options, QTextStream &out, QTextStream &err);
+const char *BenchHelp();
+
 } // namespace cli
 } // namespace sicom

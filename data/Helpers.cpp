@@ -448,6 +448,11 @@ int DeleteMatchingFiles(const QString &pattern)
 
 // --- record fields --------------------------------------------------------------
 
+QString SignedMoneyDigits(const Decimal &value)
+{
+    return DigitsAndMinus(FormatFixed(value, 2));
+}
+
 QString MoneyDigits(const Decimal &value)
 {
     const DecimalDigits rounded = Rounded(DigitsOf(value), 2);

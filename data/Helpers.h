@@ -124,6 +124,8 @@ int DeleteMatchingFiles(const QString &pattern);
 // The digits of the value with two decimals, no separator and no sign:
 // 1234.5 -> "123450", -3 -> "300", 0 -> "000".
 QString MoneyDigits(const Decimal &value);
+// The same keeping the minus sign (balances): -1234.56 -> "-123456".
+QString SignedMoneyDigits(const Decimal &value);
 // "DDMMYYYY", or "" for an invalid (null) date.
 QString DateDigits(const QDate &date);
 // Line breaks removed, ";" replaced by ",", cut to `maxLength` characters

@@ -149,10 +149,10 @@ void GenerationDriver::FixContext(const GenerationRequest &request, Connection &
 {
     Cursor first = connection.query(QStringLiteral("SELECT FIRST 1 TIPO, CODAUDESP FROM TABEMPRESA ORDER BY EMPRESA"));
     m_context.FirstEntityIsPrefeitura = false;
-    m_packageOrgan = FormatPattern(0, u"00");
+    m_packageOrgan = OrganCodeOf(Value());
     if (first.next()) {
         m_context.FirstEntityIsPrefeitura = first[QStringLiteral("TIPO")].toInt() == 1;
-        m_packageOrgan = FormatPattern(first[QStringLiteral("CODAUDESP")].toInt(), u"00");
+        m_packageOrgan = OrganCodeOf(first[QStringLiteral("CODAUDESP")]);
     }
     m_context.EntityCnpj = entity.cnpj;
 

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace sicom {
@@ -40,6 +41,16 @@ GenerationRun::GenerationRun(Connection &connection, GenerationContext &context,
 GenerationRun::~GenerationRun()
 {
     m_main.reset(); // cursors go before the transaction they read in
+    // A file still open here was cut short by a failure: an incomplete file
+    // must not be mistaken for a finished one (or end up in a later package).
+    if (m_file.isOpen()) {
+        const QString path = m_file.path();
+        try {
+            m_file.close();
+        } catch (const GenerationError &) {
+        }
+        QFile::remove(path);
+    }
 }
 
 bool GenerationRun::BeginFile(const QString &listCode)
@@ -223,6 +234,23 @@ qint64 GenerationRun::ExecuteStatement(const QString &statement, const Params &p
 Transaction GenerationRun::BeginChanges()
 {
     return m_connection.begin(TransactionMode::ReadWrite);
+}
+
+qint64 GenerationRun::ExecuteStatement(Transaction &changes, const QString &statement, const Params &params)
+{
+    recordStatement(statement, params);
+    return changes.execute(statement, params);
+}
+
+Cursor GenerationRun::OpenQuery(Transaction &changes, const QString &statement, const Params &params)
+{
+    recordStatement(statement, params);
+    return changes.query(statement, params);
+}
+
+QString OrganCodeOf(const Value &codaudesp)
+{
+    return FormatPattern(codaudesp.toInt(), u"00");
 }
 
 QString GenerationRun::EntityTypeCode(qint64 tipo, const QString &entityName)

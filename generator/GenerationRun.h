@@ -57,6 +57,9 @@ public:
     virtual void message(const UserMessage &) {}
 };
 
+// The court's organ code of an entity: CODAUDESP with the pattern "00" (null gives "00").
+QString OrganCodeOf(const Value &codaudesp);
+
 // One record of a court file: its fields in layout order, already formatted
 // with the shared helpers (MoneyDigits, DateDigits, FreeText...).
 class Record {
@@ -123,8 +126,11 @@ public:
     // A statement that changes data, in its own committed transaction. A
     // failure ends the run (it is never passed over in silence).
     qint64 ExecuteStatement(const QString &statement, const Params &params = {});
-    // Several changes that must land together: commit or nothing.
+    // Several changes that must land together: commit or nothing. Statements
+    // sent through the two overloads below are recorded like the others.
     Transaction BeginChanges();
+    qint64 ExecuteStatement(Transaction &changes, const QString &statement, const Params &params = {});
+    Cursor OpenQuery(Transaction &changes, const QString &statement, const Params &params = {});
 
     // The court's two-digit code of an entity type; "00" logs the problem
     // naming the entity.

@@ -124,6 +124,13 @@ const QStringList kJanuary = {
     QStringLiteral("10;7;01; ;77; ;12345;X;01; ;5;SEM BANCO;1000;1000; ;"),
 };
 
+const QString kRelationshipRows =
+    QStringLiteral("SELECT COD, CONTABANCO, DESPESA FROM RELACIONAMENTO_TCE_I ORDER BY CONTABANCO NULLS FIRST");
+// The budget row stays; the bank keys are numbered in their order.
+const QStringList kRenumbered = {"1||02020104122000220023390", "1|0011234-512345-61|", "2|0011999-91|",
+                                 "3|10409871234562|",           "4|161|",               "5|23712345-x4|",
+                                 "6|34100015555-51|",           "7|7712345x5|"};
+
 ConnectionSettings SettingsOf(const test::TestInstallation &installation)
 {
     ConnectionSettings settings;
@@ -212,10 +219,7 @@ private slots:
     {
         const auto files = test::RunMonthly(m_installation, {QStringLiteral("5.18")});
         QCOMPARE(files.outcome.state, RunOutcome::State::Completed);
-        QCOMPARE(Rows(m_installation, QStringLiteral("SELECT COD, CONTABANCO, DESPESA FROM RELACIONAMENTO_TCE_I "
-                                                     "ORDER BY CONTABANCO NULLS FIRST")),
-                 QStringList({"1||02020104122000220023390", "1|0011234-512345-61|", "2|0011999-91|",
-                              "3|10409871234562|", "4|161|", "5|23712345-x4|", "6|34100015555-51|", "7|7712345x5|"}));
+        QCOMPARE(Rows(m_installation, kRelationshipRows), kRenumbered);
         QCOMPARE(Rows(m_installation, QStringLiteral("SELECT CONTA, COD_RELACIONAMENTO_TCE, CONTAC, NOME_COMPLETO "
                                                      "FROM DESCON ORDER BY CONTA")),
                  QStringList({"10|1|12345-6|MOVIMENTO; GERAL", "11|3|123456|APLICAÇÃO FUNDEB", "12|5|12345-x|SAÚDE",
@@ -296,7 +300,8 @@ private slots:
                  qPrintable(files.outcome.failure));
         QVERIFY2(files.outcome.failure.contains(QStringLiteral("CK_SEM_CODIGO_5")), qPrintable(files.outcome.failure));
         QCOMPARE(BankCodeState(refusing), before);
-        QCOMPARE(files.bytes(QStringLiteral("CTB")), QByteArray());
+        // The file cut short by the failure is removed, and nothing after it is written.
+        QCOMPARE(files.bytes(QStringLiteral("CTB")), QByteArray("<missing>"));
         QCOMPARE(files.lines(QStringLiteral("CAIXA")), QStringList({QStringLiteral("<missing>")}));
     }
 
@@ -327,7 +332,9 @@ private slots:
         QCOMPARE(files.lines(QStringLiteral("CTB")), kFebruary);
     }
 
-    void aWaitingRunDoesNotInterleaveWithTheOneThatCommits()
+    // Two runs at once: the second waits on the ledger accounts until the first commits,
+    // then renumbers from what the first left, never halfway through it.
+    void aWaitingRunRenumbersAfterTheOneThatCommits()
     {
         test::TestInstallation shared;
         SICOM_NO_THROW(shared = test::TestInstallation::Create(QStringLiteral("monthly-bank-accounts-queue"), kSeed));
@@ -337,14 +344,14 @@ private slots:
 
         test::GeneratedFiles waiting;
         std::thread second([&] { waiting = test::RunMonthly(shared, {QStringLiteral("5.18")}); });
-        // Commit only once the second run is blocked on the rows the first holds.
+        // Commit only once the second run is blocked on the ledger accounts the first holds.
         bool blocked = false;
         QElapsedTimer clock;
         clock.start();
         while (!blocked && clock.elapsed() < 60000) {
             Cursor statements = other.query(QStringLiteral(
                 "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
-                "AND MON$STATE = 1 AND MON$SQL_TEXT CONTAINING 'RELACIONAMENTO_TCE_I'"));
+                "AND MON$STATE = 1 AND MON$SQL_TEXT CONTAINING 'DESCON'"));
             blocked = statements.next() && statements[0].toInt() > 0;
             if (!blocked)
                 QThread::msleep(50);
@@ -353,16 +360,9 @@ private slots:
         second.join();
         QVERIFY(blocked);
 
-        QCOMPARE(waiting.outcome.state, RunOutcome::State::Failed);
-        QVERIFY2(waiting.outcome.failure.contains(QStringLiteral("nenhuma alteração foi gravada"))
-                     && waiting.outcome.failure.contains(QStringLiteral("estão sendo alteradas neste momento")),
-                 qPrintable(waiting.outcome.failure));
-        // Only the committed renumbering is in the database.
-        QCOMPARE(Rows(shared, QStringLiteral("SELECT COD, CONTABANCO FROM RELACIONAMENTO_TCE_I "
-                                             "WHERE CONTABANCO IS NOT NULL")),
-                 QStringList({QStringLiteral("1|OUTRA GERAÇÃO")}));
-        QCOMPARE(Rows(shared, QStringLiteral("SELECT DISTINCT COD_RELACIONAMENTO_TCE FROM DESCON")),
-                 QStringList({QStringLiteral("1")}));
+        QCOMPARE(waiting.outcome.state, RunOutcome::State::Completed);
+        QCOMPARE(waiting.lines(QStringLiteral("CTB")), kFebruary);
+        QCOMPARE(Rows(shared, kRelationshipRows), kRenumbered);
     }
 };
 

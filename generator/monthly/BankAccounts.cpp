@@ -3,6 +3,7 @@
 // database (RELACIONAMENTO_TCE_I and DESCON.COD_RELACIONAMENTO_TCE); the cash
 // file reads the same codes.
 #include "generator/monthly/MonthlyGenerators.h"
+#include "generator/monthly/TreasuryFields.h"
 
 #include "data/Helpers.h"
 #include "generator/GenerationRun.h"
@@ -11,90 +12,6 @@
 #include <QList>
 
 namespace sicom {
-
-// ---------------------------------------------------------------- bank data shared by the treasury files
-
-NumberAndDigit SplitAgency(const QString &agency)
-{
-    const qsizetype dash = agency.indexOf(u'-');
-    if (dash >= 0)
-        return {OnlyDigits(QStringView(agency).left(dash)), RightChars(agency, 1)};
-    return {agency, QStringLiteral(" ")};
-}
-
-NumberAndDigit SplitAccount(const QString &account, DashDigit dashDigit)
-{
-    if (account.isEmpty())
-        return {};
-    const qsizetype dash = account.indexOf(u'-');
-    if (dash >= 0) {
-        const QString digit = dashDigit == DashDigit::LastCharacter ? RightChars(account, 1) : account.mid(dash + 1, 1);
-        return {OnlyDigits(QStringView(account).left(dash)), digit};
-    }
-    return {OnlyDigits(QStringView(account).chopped(1)), UpperAscii(RightChars(account, 1))};
-}
-
-QString SignedMoneyDigits(const Decimal &value)
-{
-    return DigitsAndMinus(FormatFixed(value, 2));
-}
-
-BalancePeriods BalancePeriodsOf(const GenerationContext &context)
-{
-    BalancePeriods p;
-    p.yearStart = QDate(context.ExerciseYear, 1, 1);
-    p.monthFirst = QDate::fromString(context.MonthFirstDay, QStringLiteral("dd/MM/yyyy"));
-    p.monthLast = QDate::fromString(context.MonthLastDay, QStringLiteral("dd/MM/yyyy"));
-    p.openingEnd = context.ReferenceMonth == QStringLiteral("01") ? p.yearStart : p.monthFirst.addDays(-1);
-    return p;
-}
-
-QString CashAccountsSubselect()
-{
-    return QStringLiteral("(SELECT CONTA FROM DESCON WHERE BALCO LIKE '3111%')");
-}
-
-bool IsApplicationIncome(const QString &revenueCode)
-{
-    static const QStringList prefixes = {QStringLiteral("1325"), QStringLiteral("1326"), QStringLiteral("1327"),
-                                         QStringLiteral("1328")};
-    return prefixes.contains(revenueCode.left(4));
-}
-
-Params RepeatedParams(const Params &params, int times)
-{
-    Params all;
-    for (int i = 0; i < times; ++i)
-        all += params;
-    return all;
-}
-
-QString RevenueByCourtCodeStatement(bool cash)
-{
-    // The revenue of each account by court code and deduction identifier: plain
-    // budget revenue (" "), budget deductions by the first two digits of their
-    // code (91, 92, 93, 95, 96, 98) and extra-budgetary revenue coded 99.
-    return QStringLiteral(
-               "SELECT CODREDUZIDO, TRIM(IDENTIFICADORDEDUCAO) AS IDENTIFICADORDEDUCAO, RUBRICA, "
-               "       CAST(SUM(VAREC) AS NUMERIC(14,2)) AS VLRECEITACONT "
-               "FROM (SELECT D.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, RD.COD_TCE AS RUBRICA, R.VAREC, "
-               "             CAST(CASE "
-               "                 WHEN RD.EXTRA = 'N' AND SUBSTRING(RD.COD_TCE FROM 1 FOR 2) IN ('91', '92', '93', '95', '96', '98') "
-               "                     THEN SUBSTRING(RD.COD_TCE FROM 1 FOR 2) "
-               "                 WHEN RD.EXTRA = 'N' AND SUBSTRING(COALESCE(RD.COD_TCE, '') FROM 1 FOR 2) <> '99' THEN ' ' "
-               "                 WHEN RD.EXTRA = 'S' AND RD.COD_TCE LIKE '99%' THEN '99' "
-               "             END AS VARCHAR(2)) AS IDENTIFICADORDEDUCAO "
-               "      FROM RECEIT R "
-               "      JOIN RECDIS RD ON RD.FICHA = R.FICHA "
-               "      LEFT JOIN DESCON D ON D.CONTA = R.CONTA "
-               "      WHERE R.CONTA %1 %2 "
-               "        AND R.DTLAN BETWEEN ? AND ? "
-               "        AND RD.EMPRESA = ?) "
-               "WHERE IDENTIFICADORDEDUCAO IS NOT NULL "
-               "GROUP BY 1, 2, 3 "
-               "ORDER BY 1, 2, 3")
-        .arg(cash ? QStringLiteral("IN") : QStringLiteral("NOT IN"), CashAccountsSubselect());
-}
 
 namespace {
 
@@ -150,14 +67,14 @@ void RenumberBankAccounts(GenerationRun &run)
 {
     Transaction changes = run.BeginChanges();
     try {
-        Cursor locked = changes.query(kLockLedgerAccounts);
+        Cursor locked = run.OpenQuery(changes, kLockLedgerAccounts);
         while (locked.next()) {
         }
-        changes.execute(kDropBankCodes);
-        changes.execute(kFillAccountNumbers);
-        changes.execute(kFillFullNames);
-        changes.execute(kNumberBankKeys);
-        changes.execute(kStoreBankCodes);
+        run.ExecuteStatement(changes, kDropBankCodes);
+        run.ExecuteStatement(changes, kFillAccountNumbers);
+        run.ExecuteStatement(changes, kFillFullNames);
+        run.ExecuteStatement(changes, kNumberBankKeys);
+        run.ExecuteStatement(changes, kStoreBankCodes);
         changes.commit();
     } catch (const DatabaseError &error) {
         try {
@@ -328,9 +245,10 @@ QString PreparedRevenueCode(const QString &rubrica)
 
 const QString kBankResolution = QStringLiteral("INFORMAR EM: MÓDULO CONTAS - CONTA CORRENTES  - MANUTENÇÃO.");
 
-// The other account of a transfer. Only transfers have one: the number is read from
-// the counterpart's ledger account (CONTATRANSF) for the types 05, 06, 07 and 09 and
-// from its bank account (CONTACTRANSF) for 03 and 04.
+// The other account of a movement. Transfers (05, 06, 07, 09) take it from CONTATRANSF,
+// the counterpart's ledger account, and report it when missing; 03 and 04 take
+// CONTACTRANSF, which the income of applications (04) never has, so nothing is
+// reported for them; any other type has none.
 NumberAndDigit TransferAccount(GenerationRun &run, const Movement &movement, const QString &accountText)
 {
     static const QStringList fromLedgerAccount = {QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("07"),
@@ -379,8 +297,8 @@ void AcompMens_CTB(GenerationRun &run)
     const auto movements = RowsByReducedCode<Movement>(
         run.OpenQuery(kMovements, RepeatedParams(month, kMovementMembers)), [](const Cursor &row) {
             return Movement{row[QStringLiteral("TIPOMOVIMENTO")].text(), row[QStringLiteral("TIPOENTRSAIDA")].text(),
-                            row[QStringLiteral("VALORENTRSAIDA")].toDecimal(), row[QStringLiteral("CONTACTRANSF")].text(),
-                            row[QStringLiteral("CONTATRANSF")].text()};
+                            row[QStringLiteral("VALORENTRSAIDA")].toDecimal(),
+                            row[QStringLiteral("CONTACTRANSF")].text(), row[QStringLiteral("CONTATRANSF")].text()};
         });
     const auto revenue = RowsByReducedCode<Revenue>(
         run.OpenQuery(RevenueByCourtCodeStatement(false), month), [](const Cursor &row) {
@@ -394,7 +312,7 @@ void AcompMens_CTB(GenerationRun &run)
     while (run.NextRecord()) {
         const QString storedCode = account[QStringLiteral("CODREDUZIDO")].text();
         const QString code = OnlyDigits(storedCode);
-        c.OrganCode = FormatPattern(account[QStringLiteral("CODIGOORGAO")].toInt(), u"00");
+        c.OrganCode = OrganCodeOf(account[QStringLiteral("CODIGOORGAO")]);
         const QString bank = account[QStringLiteral("BANCO")].text();
         const QString accountText = account[QStringLiteral("CONTABANCARIA")].text();
         const NumberAndDigit agency = SplitAgency(account[QStringLiteral("AGENCIA")].text());
@@ -412,8 +330,9 @@ void AcompMens_CTB(GenerationRun &run)
         if (IsBlank(agency.number))
             run.LogProblem(QStringLiteral("AGENCIA DA CONTA: ") + accountText, QStringLiteral("NÃO INFORMADO."),
                            kBankResolution);
-        run.WriteRecordLine(Record{QStringLiteral("10"), code, c.OrganCode, FreeText(bank, 10), FreeText(agency.number, 10),
-                                   agency.digit, number.number, number.digit, accountType, applicationType,
+        run.WriteRecordLine(Record{QStringLiteral("10"), code, c.OrganCode, FreeText(bank, 10),
+                                   FreeText(agency.number, 10), agency.digit, number.number, number.digit,
+                                   accountType, applicationType,
                                    account[QStringLiteral("TIPORECURSO")].text(),
                                    FreeText(account[QStringLiteral("DESCCONTABANCARIA")].text(), 50),
                                    SignedMoneyDigits(account[QStringLiteral("SALDOINICIAL")].toDecimal()),

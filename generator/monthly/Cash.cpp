@@ -2,6 +2,7 @@
 // cash revenue by court code. The accounts' reduced codes are those the bank accounts
 // file (CTB) writes into DESCON; without CTB in the run, those of an earlier run.
 #include "generator/monthly/MonthlyGenerators.h"
+#include "generator/monthly/TreasuryFields.h"
 
 #include "data/Helpers.h"
 #include "generator/GenerationRun.h"
@@ -169,7 +170,7 @@ void AcompMens_CAIXA(GenerationRun &run)
     Cursor &position = run.OpenMainQuery(
         kCashPosition, {period.yearStart, period.openingEnd, period.yearStart, period.monthLast, c.EntityCode});
     while (run.NextRecord()) {
-        c.OrganCode = FormatPattern(position[QStringLiteral("CODIGOORGAO")].toInt(), u"00");
+        c.OrganCode = OrganCodeOf(position[QStringLiteral("CODIGOORGAO")]);
         run.WriteRecordLine(Record{QStringLiteral("10"), c.OrganCode,
                                    SignedMoneyDigits(position[QStringLiteral("SALDOINICIAL")].toDecimal()),
                                    SignedMoneyDigits(position[QStringLiteral("SALDOFINAL")].toDecimal())});

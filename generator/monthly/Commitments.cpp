@@ -191,7 +191,7 @@ QHash<qint64, QList<Reinforcement>> ReadReinforcements(GenerationRun &run, const
         const QString cents = MoneyDigits(row[QStringLiteral("VLREFORCO")].toDecimal());
         byCommitment[row[QStringLiteral("PKEMPA")].toInt()].append(
             {commitmentNumber, cents,
-             Record{QStringLiteral("30"), FormatPattern(row[QStringLiteral("CODORGAO3")].toInt(), u"00"),
+             Record{QStringLiteral("30"), OrganCodeOf(row[QStringLiteral("CODORGAO3")]),
                     row[QStringLiteral("CODUNIDADE3")].text(), commitmentNumber,
                     DateDigits(row[QStringLiteral("DTEMPENHO3")].toDate()), row[QStringLiteral("NROREFORCO")].text(),
                     DateDigits(row[QStringLiteral("DTREFORCO")].toDate()),
@@ -224,7 +224,7 @@ void AcompMens_EMP(GenerationRun &run)
     const QHash<QString, QString> elementTypes = LoadElementTypes(run.TableFolder());
 
     while (run.NextRecord()) {
-        c.OrganCode = FormatPattern(commitment[QStringLiteral("CODIGOORGAO")].toInt(), u"00");
+        c.OrganCode = OrganCodeOf(commitment[QStringLiteral("CODIGOORGAO")]);
         const QString unit = commitment[QStringLiteral("CODUNIDADE")].text();
         const QString element = commitment[QStringLiteral("ELEMENTODESPESA")].text();
         const QString subElement = commitment[QStringLiteral("SUBELEMENTO")].text();
@@ -317,7 +317,7 @@ void AcompMens_ANL(GenerationRun &run)
 
     Cursor &cancellation = run.OpenMainQuery(kCancellations, {c.EntityCode, c.ReferenceMonth.toInt(), c.ExerciseYear});
     while (run.NextRecord()) {
-        c.OrganCode = FormatPattern(cancellation[QStringLiteral("CODIGOORGAO")].toInt(), u"00");
+        c.OrganCode = OrganCodeOf(cancellation[QStringLiteral("CODIGOORGAO")]);
         const QString unit = cancellation[QStringLiteral("CODUNIDADE")].text();
         const QString commitmentNumber = OnlyDigits(cancellation[QStringLiteral("NROEMPENHO")].text());
         const QString cancellationNumber = OnlyDigits(cancellation[QStringLiteral("NROANULACAO")].text());

@@ -103,7 +103,7 @@ void AcompMens_LQD(GenerationRun &run)
         ReadPreviousYearsRecords(run, kEarlierLiquidations, {c.EntityCode, c.ExerciseYear});
 
     while (run.NextRecord()) {
-        c.OrganCode = FormatPattern(liquidation[QStringLiteral("CODIGOORGAO")].toInt(), u"00");
+        c.OrganCode = OrganCodeOf(liquidation[QStringLiteral("CODIGOORGAO")]);
         const QString key = liquidation[QStringLiteral("CODREDUZIDO")].text();
         const QString value = MoneyDigits(liquidation[QStringLiteral("VLLIQUIDACAO")].toDecimal());
 
@@ -184,7 +184,7 @@ void AcompMens_ALQ(GenerationRun &run)
 
     while (run.NextRecord()) {
         // The organ of this file does not replace the run's organ code.
-        const QString organ = FormatPattern(cancellation[QStringLiteral("CODIGOORGAO")].toInt(), u"00");
+        const QString organ = OrganCodeOf(cancellation[QStringLiteral("CODIGOORGAO")]);
         const QString key = cancellation[QStringLiteral("CODREDUZIDO")].text();
         const QString value = MoneyDigits(cancellation[QStringLiteral("VLANULADO")].toDecimal());
 

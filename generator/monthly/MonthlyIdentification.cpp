@@ -8,11 +8,6 @@ namespace sicom {
 
 namespace {
 
-QString OrganCodeOf(const Value &codaudesp)
-{
-    return FormatPattern(codaudesp.toInt(), u"00");
-}
-
 // ---------------------------------------------------------------- 5.01 IDE
 
 const QString kClientRows = QStringLiteral("SELECT * FROM CADCLI");

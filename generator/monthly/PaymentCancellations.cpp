@@ -107,7 +107,7 @@ void AcompMens_AOP(GenerationRun &run)
     Cursor &cancellation = run.OpenMainQuery(kPaymentCancellations, {c.EntityCode, month, c.ExerciseYear,
                                                                      c.EntityCode, month, c.ExerciseYear});
     while (run.NextRecord()) {
-        c.OrganCode = FormatPattern(cancellation[QStringLiteral("CODIGOORGAO")].toInt(), u"00");
+        c.OrganCode = OrganCodeOf(cancellation[QStringLiteral("CODIGOORGAO")]);
         const QString key = cancellation[QStringLiteral("CODREDUZIDO")].text();
         const QString unit = cancellation[QStringLiteral("CODUNIDADE")].text();
         const QString paymentType = cancellation[QStringLiteral("TIPOPAGAMENTO")].text();

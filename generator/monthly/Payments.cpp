@@ -2,6 +2,7 @@
 // 11, the commitment and liquidation it pays), with the bank documents that settled
 // them (12), the retentions withheld (13) and the advance values deducted (14).
 #include "generator/monthly/MonthlyGenerators.h"
+#include "generator/monthly/TreasuryFields.h"
 
 #include "data/Helpers.h"
 #include "generator/GenerationRun.h"
@@ -284,14 +285,13 @@ void AcompMens_OPS(GenerationRun &run)
     if (!run.BeginFile(QStringLiteral("5.27")))
         return;
     GenerationContext &c = run.context();
-    const QDate first = QDate::fromString(c.MonthFirstDay, QStringLiteral("dd/MM/yyyy"));
-    const QDate last = QDate::fromString(c.MonthLastDay, QStringLiteral("dd/MM/yyyy"));
-    const Params month = {c.EntityCode, first, last};
+    const BalancePeriods period = BalancePeriodsOf(c);
+    const Params month = {c.EntityCode, period.monthFirst, period.monthLast};
 
     const auto documents = ReadDocuments(run.OpenQuery(kDocuments, month));
     const DeductionsByOrder retentions =
-        ReadDeductions(run.OpenQuery(kRetentions, month), QStringLiteral("CODREDUZIDO3"),
-                       QStringLiteral("TIPORETENCAO"), QStringLiteral("DESCRICAORETENCAO"), QStringLiteral("VLRENTENCAO"));
+        ReadDeductions(run.OpenQuery(kRetentions, month), QStringLiteral("CODREDUZIDO3"), QStringLiteral("TIPORETENCAO"),
+                       QStringLiteral("DESCRICAORETENCAO"), QStringLiteral("VLRENTENCAO"));
     const DeductionsByOrder advanceValues =
         ReadDeductions(run.OpenQuery(kAdvanceValues, month), QStringLiteral("CODREDUZIDOOP4"),
                        QStringLiteral("TIPOVLANTECIPADO"), QStringLiteral("DESCRICAOVLANTECIPADO"),
@@ -305,7 +305,7 @@ void AcompMens_OPS(GenerationRun &run)
     Cursor &row = run.OpenMainQuery(kPayments, month);
     while (run.NextRecord()) {
         const Payment payment = ReadPayment(row);
-        c.OrganCode = FormatPattern(row[QStringLiteral("CODIGOORGAO")].toInt(), u"00");
+        c.OrganCode = OrganCodeOf(row[QStringLiteral("CODIGOORGAO")]);
         CheckPayment(run, payment);
         WritePayment(run, payment);
         if (payment.order.isEmpty())

@@ -1,0 +1,173 @@
+// sicomgen bench-build and bench: a synthetic municipality at a chosen scale,
+// and the monthly run measured against the bare reading of its data.
+#include "cli/Commands.h"
+
+#include "bench/Benchmark.h"
+#include "bench/LargeMunicipality.h"
+#include "data/Configuration.h"
+#include "generator/Municipalities.h"
+
+#include <QFileInfo>
+
+namespace sicom::cli {
+
+namespace {
+
+// The value of the first option present among its names (the command line's
+// English names and the Portuguese ones first agreed for these commands).
+QString OptionValue(const Options &options, const QStringList &names, const QString &fallback = QString())
+{
+    for (const QString &name : names) {
+        if (options.has(name))
+            return options.value(name);
+    }
+    return fallback;
+}
+
+QString Megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
+}
+
+} // namespace
+
+const char *BenchBuildHelp()
+{
+    return "Uso: sicomgen bench-build PASTA [--scale large|small|N] [--seed S] [--indexes yes|no] [--replace]\n"
+           "\n"
+           "Cria em PASTA uma instalação como a de demonstração (qoma.ini, ARQ2026/QOMA2026.FDB, TABDEF) com um\n"
+           "município sintético: seis entidades, responsáveis, orçamento, empenhos com liquidações, pagamentos,\n"
+           "anulações e retenções, receitas, contas bancárias e caixas, transferências, de janeiro a dezembro.\n"
+           "  --scale large    cerca de 210.000 empenhos no ano (17.500 por mês; padrão)\n"
+           "  --scale small    3.000 empenhos no ano, com as mesmas proporções (testes)\n"
+           "  --scale N        N empenhos no ano\n"
+           "  --seed S         semente dos números aleatórios (padrão 20260101): a mesma semente e a mesma\n"
+           "                   escala dão os mesmos dados\n"
+           "  --indexes no     não cria os índices das colunas de ligação (para comparar)\n"
+           "  --replace        substitui uma instalação existente na pasta\n";
+}
+
+const char *BenchHelp()
+{
+    return "Uso: sicomgen bench --ini PASTA/qoma.ini [--entity 1] [--month 06] [--repetitions 3]\n"
+           "                    [--files 5.20,LQD,...] [--out PASTA] [--municipality 1338]\n"
+           "\n"
+           "Gera a remessa mensal da entidade e do mês várias vezes e, depois de cada geração, executa de novo\n"
+           "os mesmos comandos que os geradores enviaram, lendo todas as linhas e colunas e nada mais (a leitura\n"
+           "pura). Imprime uma linha por arquivo (linhas lidas, linhas gravadas, comandos, tempos medianos da\n"
+           "geração e da leitura pura, razão) e uma linha TOTAL com o tempo da geração inteira, o da leitura pura,\n"
+           "a razão entre eles e o pico de memória do processo.\n"
+           "Também aceita --entidade, --mes, --repeticoes, --arquivos e --pasta.\n";
+}
+
+int BenchBuildCommand(const Options &options, QTextStream &out, QTextStream &err)
+{
+    if (options.has(QStringLiteral("--help"))) {
+        out << BenchBuildHelp();
+        return 0;
+    }
+    if (options.positional.size() != 1) {
+        err << BenchBuildHelp();
+        return 2;
+    }
+    const QString scaleText = OptionValue(options, {QStringLiteral("--scale"), QStringLiteral("--escala")},
+                                          QStringLiteral("large"));
+    const std::optional<MunicipalityScale> scale = MunicipalityScale::Parse(scaleText);
+    if (!scale) {
+        err << "Escala inválida: \"" << scaleText << "\" (large, small ou um número de empenhos no ano, a partir de 120).\n";
+        return 2;
+    }
+    bool seedOk = false;
+    const quint64 seed = OptionValue(options, {QStringLiteral("--seed"), QStringLiteral("--semente")},
+                                     QStringLiteral("20260101"))
+                             .toULongLong(&seedOk);
+    if (!seedOk) {
+        err << "Semente inválida: informe um número inteiro.\n";
+        return 2;
+    }
+    const QString indexes = OptionValue(options, {QStringLiteral("--indexes"), QStringLiteral("--indices")},
+                                        QStringLiteral("yes")).toLower();
+    const bool withIndexes = indexes != QStringLiteral("no") && indexes != QStringLiteral("nao")
+                             && indexes != QStringLiteral("não");
+
+    out << "Criando o município sintético (escala " << scale->name << ", " << scale->commitmentsPerYear
+        << " empenhos no ano, semente " << seed << ") em " << options.positional.first() << "...\n";
+    out.flush();
+    const LargeMunicipalityInstallation built = BuildLargeMunicipality(
+        options.positional.first(), *scale, seed, options.has(QStringLiteral("--replace")), withIndexes,
+        [&](const QString &step) {
+            out << "  " << step << "\n";
+            out.flush();
+        });
+
+    qint64 total = 0;
+    QStringList counts;
+    for (const TableRows &t : built.tables) {
+        total += t.rows;
+        if (t.rows > 0)
+            counts << QStringLiteral("%1 %2").arg(t.table).arg(t.rows);
+    }
+    out << "Configuração:  " << built.iniPath << "\n"
+        << "Banco de dados: " << built.databasePath << " (" << Megabytes(QFileInfo(built.databasePath).size()) << " MB)\n"
+        << "Registros: " << counts.join(QStringLiteral(", ")) << "\n"
+        << "Total: " << total << " registros em " << QString::number(double(built.elapsedMs) / 1000.0, 'f', 1)
+        << " s\n";
+    return 0;
+}
+
+int BenchCommand(const Options &options, QTextStream &out, QTextStream &err)
+{
+    if (options.has(QStringLiteral("--help"))) {
+        out << BenchHelp();
+        return 0;
+    }
+    const SuiteConfiguration configuration(options.iniPath);
+    if (!configuration.exists()) {
+        err << "Arquivo de configuração não encontrado: " << configuration.iniPath() << "\n";
+        return 2;
+    }
+    BenchmarkRequest request;
+    request.iniPath = options.iniPath;
+    request.entity = OptionValue(options, {QStringLiteral("--entity"), QStringLiteral("--entidade")}, request.entity);
+    const QString month = OptionValue(options, {QStringLiteral("--month"), QStringLiteral("--mes")}, request.month);
+    bool ok = false;
+    const int monthNumber = month.toInt(&ok);
+    if (!ok || monthNumber < 1 || monthNumber > 12) {
+        err << "Mês inválido: \"" << month << "\" (01 a 12).\n";
+        return 2;
+    }
+    request.month = QStringLiteral("%1").arg(monthNumber, 2, 10, QLatin1Char('0'));
+    const QString repetitions = OptionValue(options, {QStringLiteral("--repetitions"), QStringLiteral("--repeticoes")},
+                                            QString::number(request.repetitions));
+    request.repetitions = repetitions.toInt(&ok);
+    if (!ok || request.repetitions < 1) {
+        err << "Número de repetições inválido: \"" << repetitions << "\".\n";
+        return 2;
+    }
+    request.files = OptionValue(options, {QStringLiteral("--files"), QStringLiteral("--arquivos")})
+                        .split(u',', Qt::SkipEmptyParts);
+    request.outputFolder = OptionValue(options, {QStringLiteral("--out"), QStringLiteral("--pasta")});
+    if (options.has(QStringLiteral("--municipality"))) {
+        const QString code = options.value(QStringLiteral("--municipality"));
+        const auto item = MunicipalityItemForCode(code, CourtMunicipalities(configuration.BuildPath(QStringLiteral("TD"))).items);
+        if (!item) {
+            err << "Código de município inválido: \"" << code << "\".\n";
+            return 2;
+        }
+        request.municipalityItem = *item;
+    }
+
+    const BenchmarkResult result = RunBenchmark(request, [&](const QString &line) {
+        err << "  " << line << "\n";
+        err.flush();
+    });
+    if (!result.completed()) {
+        err << "A geração não foi concluída: " << result.failure << "\n";
+        return 1;
+    }
+    for (const QString &line : BenchmarkReport(result, request))
+        out << line << "\n";
+    return 0;
+}
+
+} // namespace sicom::cli
