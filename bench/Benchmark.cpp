@@ -69,11 +69,14 @@ private:
     QElapsedTimer m_timer;
 };
 
-// Statements that give rows; the others change data and are not replayed.
-bool ReturnsRows(const QString &sql)
+// Statements that only read. The others change data or lock rows for a change
+// (CTB renumbers the bank accounts first): they are not replayed, so the file's
+// run time includes work its bare reading does not.
+bool OnlyReads(const QString &sql)
 {
-    const QString start = sql.trimmed().left(6).toUpper();
-    return start == QStringLiteral("SELECT") || start.startsWith(QStringLiteral("WITH"));
+    const QString text = sql.simplified().toUpper();
+    const bool query = text.startsWith(QStringLiteral("SELECT")) || text.startsWith(QStringLiteral("WITH"));
+    return query && !text.contains(QStringLiteral(" WITH LOCK")) && !text.contains(QStringLiteral(" FOR UPDATE"));
 }
 
 struct Replay {
@@ -92,7 +95,7 @@ Replay ReplayFile(Connection &connection, const std::vector<SentStatement> &sent
     timer.start();
     Transaction transaction = connection.begin(TransactionMode::ReadOnly);
     for (const SentStatement &s : sent) {
-        if (!ReturnsRows(s.sql)) {
+        if (!OnlyReads(s.sql)) {
             ++replay.skipped;
             continue;
         }

@@ -27,7 +27,7 @@ struct FileBenchmark {
     qint64 rowsRead = 0;    // rows the file's statements give when fully fetched
     qint64 lines = 0;       // lines written (the file list's count)
     int statements = 0;     // statements the generator sent (querySent)
-    int notReplayed = 0;    // of which statements that change data: the bare reading skips them
+    int notReplayed = 0;    // of which statements that change data or lock rows: the bare reading skips them
     QList<qint64> runNs;    // fileBegun to fileEnded
     QList<qint64> bareNs;   // the same statements executed and fully fetched, nothing else
 

@@ -440,24 +440,24 @@ const std::array<Area, 10> kAreas = {{
       Expense::Travel}},
 }};
 
-struct UnitSpec {
+struct UnitModel {
     const char *orgao;
     const char *unidade;
     const char *name;
     AreaId area;
 };
 
-struct EntitySpec {
+struct EntityModel {
     int code;
     int tipo;
     const char *name;
     double share;
     const char *email;
-    std::vector<UnitSpec> units; // the first ones are kept at small scales
+    std::vector<UnitModel> units; // the first ones are kept at small scales
     int cashAccounts;
 };
 
-const std::array<EntitySpec, MunicipalityFacts::kEntityCount> kEntities = {{
+const std::array<EntityModel, MunicipalityFacts::kEntityCount> kEntities = {{
     {1, 1, "PREFEITURA MUNICIPAL DE SÃO JOÃO DO ORIENTE", 0.68, "prefeitura@sjoriente.mg.gov.br",
      {{"02", "01", "GABINETE DO PREFEITO", Admin},
       {"06", "01", "SECRETARIA MUNICIPAL DE EDUCAÇÃO", Education},
@@ -496,14 +496,14 @@ const std::array<EntitySpec, MunicipalityFacts::kEntityCount> kEntities = {{
      0},
 }};
 
-struct SourceSpec {
+struct SourceModel {
     const char *code;
     const char *court;
     const char *name;
     const char *tipo;
 };
 
-const std::array<SourceSpec, 7> kSources = {{
+const std::array<SourceModel, 7> kSources = {{
     {"0100", "100", "RECURSOS ORDINÁRIOS", "P"},
     {"0101", "101", "RECEITAS DE IMPOSTOS E TRANSFERÊNCIAS DE IMPOSTOS - EDUCAÇÃO", "P"},
     {"0102", "102", "RECEITAS DE IMPOSTOS E TRANSFERÊNCIAS DE IMPOSTOS - SAÚDE", "P"},
@@ -516,7 +516,7 @@ const std::array<SourceSpec, 7> kSources = {{
 // Extra-budgetary items withheld from payments and paid over the month after.
 enum Withholding { Inss, Rpps, Irrf, Issqn, FamilyAllowance, Guarantee, kWithholdingCount };
 
-struct WithholdingSpec {
+struct WithholdingModel {
     const char *codre;
     const char *name;
     const char *tipo;
@@ -526,7 +526,7 @@ struct WithholdingSpec {
     const char *subtipo3Name;
 };
 
-const std::array<WithholdingSpec, kWithholdingCount> kWithholdings = {{
+const std::array<WithholdingModel, kWithholdingCount> kWithholdings = {{
     {"218810101", "INSS RETIDO - REGIME GERAL", "01", "001", "INSS RETIDO DE SERVIDORES E PRESTADORES", nullptr, nullptr},
     {"218810105", "CONTRIBUIÇÃO RETIDA PARA O RPPS", "01", "002", "CONTRIBUIÇÃO DOS SERVIDORES AO RPPS", nullptr, nullptr},
     {"218810102", "IRRF RETIDO NA FONTE", "01", "0003", "IRRF RETIDO NA FONTE", nullptr, nullptr},
@@ -538,7 +538,7 @@ const std::array<WithholdingSpec, kWithholdingCount> kWithholdings = {{
 // How revenue of a fiche arrives.
 enum class Arrival { Daily, TenDays, Weekly, Monthly, ApplicationIncome };
 
-struct RevenueSpec {
+struct RevenueModel {
     int entity;
     const char *codre;
     const char *codTce;   // null: not mapped to the court code yet
@@ -550,7 +550,7 @@ struct RevenueSpec {
     const char *accountType; // where it is collected
 };
 
-const std::array<RevenueSpec, 18> kRevenue = {{
+const std::array<RevenueModel, 18> kRevenue = {{
     {1, "1112020000", "11120200", "IMPOSTO PREDIAL E TERRITORIAL URBANO - IPTU", "0100", Arrival::Daily, 5000, 3000000, "CM"},
     {1, "1113050100", "11130500", "IMPOSTO SOBRE SERVIÇOS DE QUALQUER NATUREZA - ISSQN", "0100", Arrival::Daily, 5000, 5000000, "CM"},
     {1, "1112080000", "11120800", "IMPOSTO SOBRE TRANSMISSÃO DE BENS IMÓVEIS - ITBI", "0100", Arrival::Daily, 20000, 4000000, "CM"},
@@ -621,7 +621,7 @@ struct Process {
 };
 
 struct EntityState {
-    const EntitySpec *spec = nullptr;
+    const EntityModel *model = nullptr;
     std::vector<Unit> units;
     std::vector<int> everydayUnits;  // indexes of units with everyday commitments
     std::vector<int> accountsByType[5]; // CM, ED, SD, FU, XX (indexes into accounts)
@@ -815,9 +815,9 @@ private:
                              inhabitants, 1, CnpjText(11222333), QStringLiteral("PRAÇA DA MATRIZ, 100 - CENTRO"),
                              QStringLiteral("N"), QStringLiteral("MG"), QStringLiteral("39990000")});
         int code = 1;
-        for (const EntitySpec &e : kEntities) {
+        for (const EntityModel &e : kEntities) {
             EntityState state;
-            state.spec = &e;
+            state.model = &e;
             m_entities.push_back(state);
             const QString gestor = PersonName(m_random);
             const QString contador = PersonName(m_random);
@@ -830,8 +830,8 @@ private:
             const QString crc = QStringLiteral("MG-%1/O-%2").arg(m_random.between(10000, 99999)).arg(m_random.between(1, 9));
             m_load.add(tEmpresa,
                        {e.code, QString::fromUtf8(e.name), CnpjText(11222333 + quint64(e.code) * 1111111), e.tipo, e.code,
-                        QStringLiteral("RUA %1, %2").arg(QString::fromUtf8(r_pick(kSurnames))).arg(m_random.between(10, 999)),
-                        QString::fromUtf8(r_pick(kDistricts)), QStringLiteral("3999%1").arg(m_random.between(1000, 9999)),
+                        QStringLiteral("RUA %1, %2").arg(QString::fromUtf8(pickFrom(kSurnames))).arg(m_random.between(10, 999)),
+                        QString::fromUtf8(pickFrom(kDistricts)), QStringLiteral("3999%1").arg(m_random.between(1000, 9999)),
                         QStringLiteral("(33)3521-%1").arg(m_random.between(1000, 9999)), QString::fromUtf8(e.email),
                         gestor, cpfGestor, e.code == 2 ? QStringLiteral("PRESIDENTE DA CÂMARA MUNICIPAL")
                                                        : QStringLiteral("GESTOR"),
@@ -846,8 +846,8 @@ private:
                 const bool accountant = tipoRelat == QStringLiteral("CONTADOR");
                 m_load.add(tResp, {e.code, code++, name, tipoRelat, QStringLiteral("MG-%1").arg(m_random.between(1000000, 29999999)),
                                    QStringLiteral("SSP/MG"), CpfText(m_random.below(1000000000)),
-                                   QStringLiteral("RUA %1, %2").arg(QString::fromUtf8(r_pick(kSurnames))).arg(m_random.between(1, 2000)),
-                                   QString::number(m_random.between(1, 2000)), QString::fromUtf8(r_pick(kDistricts)),
+                                   QStringLiteral("RUA %1, %2").arg(QString::fromUtf8(pickFrom(kSurnames))).arg(m_random.between(1, 2000)),
+                                   QString::number(m_random.between(1, 2000)), QString::fromUtf8(pickFrom(kDistricts)),
                                    townName(), QStringLiteral("MG"), QStringLiteral("3999%1").arg(m_random.between(1000, 9999)),
                                    QStringLiteral("33"), QStringLiteral("3521%1").arg(m_random.between(1000, 9999)),
                                    QDate(kYear - 1, 1, 2), QDate(kYear + 2, 12, 31),
@@ -863,7 +863,7 @@ private:
     }
 
     template <typename T, size_t N>
-    const T &r_pick(const std::array<T, N> &items)
+    const T &pickFrom(const std::array<T, N> &items)
     {
         return m_random.pick(items);
     }
@@ -897,7 +897,7 @@ private:
                                     QString::fromLatin1(e.codTce).left(6) + QStringLiteral("00"), QString::fromUtf8(e.name)});
             }
         }
-        for (const SourceSpec &s : kSources)
+        for (const SourceModel &s : kSources)
             m_load.add(tFonte, {QString::fromLatin1(s.code), s.court ? Value(QString::fromLatin1(s.court)) : Value(),
                                 QString::fromUtf8(s.name), QString::fromLatin1(s.tipo)});
         QSet<QString> programs;
@@ -914,7 +914,7 @@ private:
 
     // ------------------------------------------------------------ budget
 
-    int unitCount(const EntitySpec &e) const
+    int unitCount(const EntityModel &e) const
     {
         return std::clamp(int(std::lround(double(e.units.size()) * std::sqrt(m_factor))), std::min<int>(4, int(e.units.size())),
                           int(e.units.size()));
@@ -925,19 +925,19 @@ private:
         m_load.report(QStringLiteral("Orçamento: unidades, fichas e dotações..."));
         int ficha = 1;
         for (EntityState &state : m_entities) {
-            const EntitySpec &e = *state.spec;
+            const EntityModel &e = *state.model;
             const QString poder = e.code == 2 ? QStringLiteral("01") : QStringLiteral("02");
             const int units = unitCount(e);
             state.units.reserve(size_t(units));
             for (int u = 0; u < units; ++u) {
-                const UnitSpec &spec = e.units[size_t(u)];
+                const UnitModel &model = e.units[size_t(u)];
                 Unit unit;
                 unit.entity = e.code;
                 unit.poder = poder;
-                unit.orgao = QString::fromLatin1(spec.orgao);
-                unit.unidade = QString::fromLatin1(spec.unidade);
-                unit.name = QString::fromUtf8(spec.name);
-                unit.area = &kAreas[size_t(spec.area)];
+                unit.orgao = QString::fromLatin1(model.orgao);
+                unit.unidade = QString::fromLatin1(model.unidade);
+                unit.name = QString::fromUtf8(model.name);
+                unit.area = &kAreas[size_t(model.area)];
                 for (Expense kind : unit.area->expenses) {
                     const ExpenseElement &element = ElementOf(kind);
                     if (element.weight > 0) {
@@ -947,7 +947,7 @@ private:
                 }
                 state.units.push_back(unit);
                 m_load.add(tUnidade, {poder, unit.orgao, unit.unidade, poder + unit.orgao + unit.unidade, unit.name,
-                                      e.code == 3 ? 2 : e.code == 1 && spec.area == Education ? 1 : 0});
+                                      e.code == 3 ? 2 : e.code == 1 && model.area == Education ? 1 : 0});
             }
             for (size_t u = 0; u < state.units.size(); ++u) {
                 Unit &unit = state.units[u];
@@ -973,22 +973,22 @@ private:
         int extra = 9001;
         for (EntityState &state : m_entities) {
             for (int w = 0; w < kWithholdingCount; ++w) {
-                const WithholdingSpec &spec = kWithholdings[size_t(w)];
+                const WithholdingModel &model = kWithholdings[size_t(w)];
                 state.extraFiches[w] = extra;
-                const Value subtipo = spec.subtipo ? Value(QString::fromLatin1(spec.subtipo)) : Value();
-                const Value subtipoName = spec.subtipoName ? Value(QString::fromUtf8(spec.subtipoName)) : Value();
-                m_load.add(tRecdis, {extra, state.spec->code, QStringLiteral("S"), QString::fromLatin1(spec.codre), Value(),
-                                     QStringLiteral("0100"), QString::fromLatin1(spec.codre), QString::fromLatin1(spec.tipo),
+                const Value subtipo = model.subtipo ? Value(QString::fromLatin1(model.subtipo)) : Value();
+                const Value subtipoName = model.subtipoName ? Value(QString::fromUtf8(model.subtipoName)) : Value();
+                m_load.add(tRecdis, {extra, state.model->code, QStringLiteral("S"), QString::fromLatin1(model.codre), Value(),
+                                     QStringLiteral("0100"), QString::fromLatin1(model.codre), QString::fromLatin1(model.tipo),
                                      subtipo, subtipoName,
-                                     spec.subtipo3 ? Value(QString::fromLatin1(spec.subtipo3)) : Value(),
-                                     spec.subtipo3Name ? Value(QString::fromUtf8(spec.subtipo3Name)) : Value()});
-                m_load.add(tDesdis, {extra, state.spec->code, QStringLiteral("S"), QString::fromLatin1(spec.codre), Value(),
+                                     model.subtipo3 ? Value(QString::fromLatin1(model.subtipo3)) : Value(),
+                                     model.subtipo3Name ? Value(QString::fromUtf8(model.subtipo3Name)) : Value()});
+                m_load.add(tDesdis, {extra, state.model->code, QStringLiteral("S"), QString::fromLatin1(model.codre), Value(),
                                      Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(),
-                                     Value(), Value(), QStringLiteral("0100"), Money(0), QString::fromLatin1(spec.tipo),
+                                     Value(), Value(), QStringLiteral("0100"), Money(0), QString::fromLatin1(model.tipo),
                                      subtipo, subtipoName});
-                m_load.add(tExtra, {extra, QString::fromUtf8(spec.name)});
-                if (state.spec->code == 1)
-                    m_load.add(tRectab, {QString::fromLatin1(spec.codre), QString::fromUtf8(spec.name)});
+                m_load.add(tExtra, {extra, QString::fromUtf8(model.name)});
+                if (state.model->code == 1)
+                    m_load.add(tRectab, {QString::fromLatin1(model.codre), QString::fromUtf8(model.name)});
                 ++extra;
             }
         }
@@ -1018,18 +1018,18 @@ private:
         const Area &a = *unit.area;
         // Appropriations grow with the scale: a large city budgets millions per line.
         const qint64 dotac = m_random.amount(1000000, 2000000000) / 100 * 100;
-        m_fiches.push_back({ficha, state.spec->code, &unit, &element, source});
+        m_fiches.push_back({ficha, state.model->code, &unit, &element, source});
         const Params common = {unit.poder, unit.orgao, unit.unidade, QString::fromLatin1(a.funcao), QString::fromLatin1(a.subfuncao),
                                QString::fromLatin1(a.programa), QString::fromLatin1(a.projativ),
                                QString::fromLatin1(element.categoria), QString::fromLatin1(element.grupo),
                                QString::fromLatin1(element.modalidade), QString::fromLatin1(element.elemento),
                                QStringLiteral("00")};
-        Params desdis = {ficha, state.spec->code, QStringLiteral("N"), Value(), Value()};
+        Params desdis = {ficha, state.model->code, QStringLiteral("N"), Value(), Value()};
         desdis += common;
         desdis += Params{source, Money(dotac), Value(), Value(), Value()};
         m_load.add(tDesdis, desdis);
         Params desorc = common;
-        desorc += Params{state.spec->code, ficha, Money(dotac), source};
+        desorc += Params{state.model->code, ficha, Money(dotac), source};
         m_load.add(tDesorc, desorc);
         m_ficheIndex.insert(ficha, int(m_fiches.size()) - 1);
         return ficha;
@@ -1039,9 +1039,9 @@ private:
     {
         const Area &a = *unit.area;
         const ExpenseElement &element = ElementOf(Expense::CompanyServices);
-        m_fiches.push_back({ficha, state.spec->code, &unit, &element, QString::fromLatin1(a.sources.front())});
+        m_fiches.push_back({ficha, state.model->code, &unit, &element, QString::fromLatin1(a.sources.front())});
         m_ficheIndex.insert(ficha, int(m_fiches.size()) - 1);
-        m_load.add(tDesdis, {ficha, state.spec->code, QStringLiteral("N"),
+        m_load.add(tDesdis, {ficha, state.model->code, QStringLiteral("N"),
                              processed ? QStringLiteral("321110100") : QStringLiteral("321120100"),
                              processed ? QStringLiteral("S") : QStringLiteral("N"), unit.poder, unit.orgao, unit.unidade,
                              QString::fromLatin1(a.funcao), QString::fromLatin1(a.subfuncao), QString::fromLatin1(a.programa),
@@ -1082,41 +1082,40 @@ private:
         int codif = 1;
         // Creditors every municipality has.
         m_payroll = addSupplier(codif++, QStringLiteral("SERVIDORES MUNICIPAIS - FOLHA DE PAGAMENTO"), QStringLiteral("03"),
-                                QString(), false);
+                                QString());
         m_socialSecurity = addSupplier(codif++, QStringLiteral("PREVIDÊNCIA SOCIAL - RECOLHIMENTOS (GPS)"),
-                                       QStringLiteral("01"), CnpjText(24681357), false);
+                                       QStringLiteral("01"), CnpjText(24681357));
         m_taxOffice = addSupplier(codif++, QStringLiteral("MUNICÍPIO DE SÃO JOÃO DO ORIENTE - TESOURO MUNICIPAL"),
-                                  QStringLiteral("01"), CnpjText(11222333), false);
+                                  QStringLiteral("01"), CnpjText(11222333));
         m_pensionFund = addSupplier(codif++, QStringLiteral("INSTITUTO DE PREVIDÊNCIA DOS SERVIDORES"), QStringLiteral("01"),
-                                    CnpjText(11222333 + 5 * 1111111), false);
+                                    CnpjText(11222333 + 5 * 1111111));
         m_bank = addSupplier(codif++, QStringLiteral("BANCO FICTÍCIO DE DESENVOLVIMENTO S.A."), QStringLiteral("01"),
-                             CnpjText(74635281), false);
+                             CnpjText(74635281));
         for (int i = 0; i < companies; ++i) {
-            QString name = QString::fromUtf8(r_pick(kCompanyKinds)) + u' ' + QString::fromUtf8(r_pick(kSurnames)) + u' '
-                           + QString::fromUtf8(r_pick(kCompanyEndings));
+            QString name = QString::fromUtf8(pickFrom(kCompanyKinds)) + u' ' + QString::fromUtf8(pickFrom(kSurnames)) + u' '
+                           + QString::fromUtf8(pickFrom(kCompanyEndings));
             if (m_random.chance(0.003))
-                name += QStringLiteral("; FILIAL ") + QString::fromUtf8(r_pick(kTowns));
+                name += QStringLiteral("; FILIAL ") + QString::fromUtf8(pickFrom(kTowns));
             // A few suppliers, among those seldom used, were registered without a document.
             const bool undocumented = i > companies / 2 && m_random.chance(0.004);
             const int id = addSupplier(codif++, name, undocumented ? QString() : QStringLiteral("01"),
-                                       undocumented ? QString() : CnpjText(10000000 + m_random.below(89999999)), false);
+                                       undocumented ? QString() : CnpjText(10000000 + m_random.below(89999999)));
             m_companies.push_back(id);
         }
         for (int i = 0; i < persons; ++i)
             m_persons.push_back(addSupplier(codif++, PersonName(m_random), QStringLiteral("02"),
-                                            CpfText(m_random.below(1000000000)), true));
+                                            CpfText(m_random.below(1000000000))));
     }
 
-    int addSupplier(int codif, const QString &name, const QString &codtip, const QString &document, bool person)
+    int addSupplier(int codif, const QString &name, const QString &codtip, const QString &document)
     {
         const bool company = codtip == QStringLiteral("01");
         m_load.add(tDesfor, {codif, name, TextOrNull(codtip), TextOrNull(document),
                              company ? Value(QString::number(m_random.between(1000000000, 9999999999))) : Value(),
                              codtip.isEmpty() ? Value() : Value(QStringLiteral("MG")),
                              company ? Value(name.left(60)) : Value(), company ? Value(QString::number(m_random.between(100, 9999))) : Value(),
-                             codtip.isEmpty() ? Value() : Value(QString::fromUtf8(r_pick(kTowns))),
+                             codtip.isEmpty() ? Value() : Value(QString::fromUtf8(pickFrom(kTowns))),
                              codtip.isEmpty() ? Value() : Value(QStringLiteral("399%1").arg(m_random.between(10000, 99999)))});
-        Q_UNUSED(person);
         return codif;
     }
 
@@ -1147,7 +1146,7 @@ private:
         int applicationSequence = 1;
         int cashSequence = 1;
         for (EntityState &state : m_entities) {
-            const int code = state.spec->code;
+            const int code = state.model->code;
             const bool cityHall = code == 1;
             std::vector<std::pair<QString, int>> plan = {
                 {QStringLiteral("CM"), 1 + int(std::lround((cityHall ? 10 : 2) * grow))}};
@@ -1173,7 +1172,7 @@ private:
                 account.application = true;
                 addAccount(state, account, QStringLiteral("3114101%1").arg(applicationSequence++, 2, 10, QLatin1Char('0')));
             }
-            for (int i = 0; i < state.spec->cashAccounts; ++i) {
+            for (int i = 0; i < state.model->cashAccounts; ++i) {
                 Account account = NewAccount(conta++, code, code == 3 ? QStringLiteral("SD") : QStringLiteral("CM"));
                 account.cash = true;
                 addAccount(state, account, QStringLiteral("3111101%1").arg(cashSequence++, 2, 10, QLatin1Char('0')));
@@ -1188,9 +1187,9 @@ private:
         Value bank, agency, number, application;
         QString name;
         if (account.cash) {
-            name = QStringLiteral("CAIXA DA ") + QString::fromUtf8(state.spec->name).section(u' ', 0, 2);
+            name = QStringLiteral("CAIXA DA ") + QString::fromUtf8(state.model->name).section(u' ', 0, 2);
         } else {
-            bank = QString::fromLatin1(r_pick(banks));
+            bank = QString::fromLatin1(pickFrom(banks));
             // Agencies with and without check digit, accounts ending in a digit or an X.
             const int agencyNumber = int(m_random.between(100, 9999));
             agency = m_random.chance(0.7) ? QStringLiteral("%1-%2").arg(agencyNumber, 4, 10, QLatin1Char('0')).arg(m_random.between(0, 9))
@@ -1198,7 +1197,7 @@ private:
             const QString digit = m_random.chance(0.05) ? QStringLiteral("x") : QString::number(m_random.between(0, 9));
             number = QStringLiteral("%1-%2").arg(m_random.between(10000, 999999)).arg(digit);
             name = (account.application ? QStringLiteral("APLICAÇÃO FINANCEIRA - ") : QStringLiteral("MOVIMENTO - "))
-                   + account.tipo + QStringLiteral(" - ") + QString::fromUtf8(state.spec->name).section(u' ', 0, 2);
+                   + account.tipo + QStringLiteral(" - ") + QString::fromUtf8(state.model->name).section(u' ', 0, 2);
             if (account.application)
                 application = QStringLiteral("0%1").arg(m_random.between(1, 2));
         }
@@ -1240,7 +1239,7 @@ private:
         m_load.report(QStringLiteral("Receitas: fichas e previsões..."));
         int ficha = 5001;
         QSet<QString> codes;
-        for (const RevenueSpec &r : kRevenue) {
+        for (const RevenueModel &r : kRevenue) {
             const QString codre = QString::fromLatin1(r.codre);
             if (!codes.contains(codre)) {
                 codes.insert(codre);
@@ -1276,20 +1275,20 @@ private:
             weights.push_back(m.weight);
         int number = 1;
         for (EntityState &state : m_entities) {
-            const int count = std::max(4, int(std::lround(900 * Power075(m_factor) * state.spec->share)));
+            const int count = std::max(4, int(std::lround(900 * Power075(m_factor) * state.model->share)));
             for (int i = 0; i < count; ++i) {
                 const Mode &mode = modes[size_t(m_random.weighted(weights))];
                 // Processes of the year before still feed commitments early in the year.
                 const QDate date = QDate(kYear, 1, 1).addDays(m_random.between(-120, 300));
                 const QString numlic = QStringLiteral("%1/%2").arg(number, 4, 10, QLatin1Char('0')).arg(date.year());
-                m_load.add(tCadlic, {numlic, state.spec->code, date.year(), QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0')),
+                m_load.add(tCadlic, {numlic, state.model->code, date.year(), QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0')),
                                      QStringLiteral("001"), numlic, QString::fromLatin1(mode.modlic),
                                      m_random.chance(0.2) ? QStringLiteral("S") : QStringLiteral("N"), date, date.addDays(2),
                                      QStringLiteral("AQUISIÇÃO/CONTRATAÇÃO CONFORME TERMO DE REFERÊNCIA Nº %1").arg(number),
                                      QStringLiteral("3"), Money(m_random.amount(100000, 300000000)), date.addDays(20),
                                      date.addDays(20)});
                 m_load.add(tCadlicitacao, {numlic, numlic});
-                m_processes.push_back({numlic, state.spec->code, date, QString::fromUtf8(mode.licit)});
+                m_processes.push_back({numlic, state.model->code, date, QString::fromUtf8(mode.licit)});
                 state.processes.push_back(int(m_processes.size()) - 1);
                 ++number;
             }
@@ -1304,14 +1303,14 @@ private:
                                                            Expense::CompanyServices, Expense::Works, Expense::Equipment};
         int number = 1;
         for (EntityState &state : m_entities) {
-            const int count = std::max(3, int(std::lround(1400 * Power075(m_factor) * state.spec->share)));
+            const int count = std::max(3, int(std::lround(1400 * Power075(m_factor) * state.model->share)));
             for (int i = 0; i < count; ++i) {
-                const Expense kind = r_pick(contracted);
+                const Expense kind = pickFrom(contracted);
                 const QDate signedOn = QDate(kYear, 1, 1).addDays(m_random.between(-200, 280));
                 const ExpenseElement &element = ElementOf(kind);
                 Contract c;
                 c.code = QStringLiteral("%1/%2").arg(number++, 4, 10, QLatin1Char('0')).arg(signedOn.year());
-                c.entity = state.spec->code;
+                c.entity = state.model->code;
                 c.signedOn = signedOn;
                 c.codif = supplierFor(element);
                 c.kind = kind;
@@ -1324,7 +1323,7 @@ private:
                 m_load.add(tContrato, {c.code, c.entity, signedOn, c.codif, PersonName(m_random), CpfText(m_random.below(1000000000)),
                                        TextOrNull(c.process), kind == Expense::Works ? QStringLiteral("01") : QStringLiteral("02"),
                                        QStringLiteral("CONTRATAÇÃO DE %1 PARA A %2").arg(QString::fromUtf8(element.name),
-                                                                                       QString::fromUtf8(state.spec->name)),
+                                                                                       QString::fromUtf8(state.model->name)),
                                        signedOn, signedOn.addYears(1), Money(value), QStringLiteral("4"),
                                        QStringLiteral("Mensal, mediante apresentação de nota fiscal"), signedOn.addDays(2),
                                        QStringLiteral("Diário oficial eletrônico do município")});
@@ -1407,7 +1406,7 @@ private:
             break;
         case Expense::Travel:
             text = QStringLiteral("DIÁRIAS DE VIAGEM À CAPITAL PARA %1 - SERVIDOR(A) %2")
-                       .arg(QString::fromUtf8(r_pick(kTravelReasons)), person);
+                       .arg(QString::fromUtf8(pickFrom(kTravelReasons)), person);
             break;
         case Expense::Fuel:
             text = QStringLiteral("AQUISIÇÃO DE COMBUSTÍVEIS PARA A FROTA DA %1").arg(unit);
@@ -1425,18 +1424,18 @@ private:
             text = QStringLiteral("PASSAGENS RODOVIÁRIAS PARA TRATAMENTO FORA DO DOMICÍLIO - PACIENTE %1").arg(person);
             break;
         case Expense::PersonServices:
-            text = QStringLiteral("SERVIÇOS DE %1 PRESTADOS À %2").arg(QString::fromUtf8(r_pick(kProfessions)), unit);
+            text = QStringLiteral("SERVIÇOS DE %1 PRESTADOS À %2").arg(QString::fromUtf8(pickFrom(kProfessions)), unit);
             break;
         case Expense::CompanyServices:
         case Expense::UnknownElement:
-            text = QStringLiteral("SERVIÇOS DE %1 - %2").arg(QString::fromUtf8(r_pick(kServices)), unit);
+            text = QStringLiteral("SERVIÇOS DE %1 - %2").arg(QString::fromUtf8(pickFrom(kServices)), unit);
             break;
         case Expense::Works:
             text = QStringLiteral("EXECUÇÃO DE OBRA: %1 NO BAIRRO %2")
-                       .arg(QString::fromUtf8(r_pick(kWorks)), QString::fromUtf8(r_pick(kDistricts)));
+                       .arg(QString::fromUtf8(pickFrom(kWorks)), QString::fromUtf8(pickFrom(kDistricts)));
             break;
         case Expense::Equipment:
-            text = QStringLiteral("AQUISIÇÃO DE %1 PARA A %2").arg(QString::fromUtf8(r_pick(kEquipment)), unit);
+            text = QStringLiteral("AQUISIÇÃO DE %1 PARA A %2").arg(QString::fromUtf8(pickFrom(kEquipment)), unit);
             break;
         case Expense::Debt:
             text = QStringLiteral("AMORTIZAÇÃO DE FINANCIAMENTO DE MÁQUINAS - PARCELA %1/60").arg(m_random.between(1, 60));
@@ -1463,7 +1462,7 @@ private:
         Commitment c;
         c.pk = m_nextPk++;
         c.nempg = state.nextNumber++;
-        c.entity = state.spec->code;
+        c.entity = state.model->code;
         c.date = date;
         c.tpem = tpem;
         c.fiche = &fiche;
@@ -1728,7 +1727,7 @@ private:
         std::vector<Rate> rates;
         switch (c.element->kind) {
         case Expense::Payroll:
-            rates = {{m_random.chance(0.5) && state.spec->code != 5 ? Rpps : Inss, 1100, 1.0},
+            rates = {{m_random.chance(0.5) && state.model->code != 5 ? Rpps : Inss, 1100, 1.0},
                      {Irrf, 750, 1.0},
                      {FamilyAllowance, 50, 0.5}};
             break;
@@ -1882,7 +1881,7 @@ private:
     {
         const int count = std::max(12, int(std::lround(0.04 * m_commitments)));
         std::vector<int> shareWeights;
-        for (const EntitySpec &e : kEntities)
+        for (const EntityModel &e : kEntities)
             shareWeights.push_back(int(e.share * 1000));
         std::vector<int> numbers(kEntities.size());
         for (size_t i = 0; i < kEntities.size(); ++i)
@@ -1903,7 +1902,7 @@ private:
             Commitment c;
             c.pk = m_nextPk++;
             c.nempg = numbers[size_t(entityIndex)]++;
-            c.entity = state.spec->code;
+            c.entity = state.model->code;
             c.date = date;
             c.tpem = QStringLiteral("OR");
             c.fiche = &m_carryFiches.back();
@@ -1958,7 +1957,7 @@ private:
                 payOverRetentions(d, d.month() - 1);
             const double weight = MunicipalityFacts::MonthWeight(d.month()) / totalWeight;
             for (EntityState &state : m_entities) {
-                const int count = m_random.roundedCount(m_commitments * state.spec->share * weight);
+                const int count = m_random.roundedCount(m_commitments * state.model->share * weight);
                 for (int i = 0; i < count; ++i)
                     writeEverydayCommitment(state, d);
             }
@@ -2040,7 +2039,7 @@ private:
                 Commitment c;
                 c.pk = m_nextPk++;
                 c.nempg = state.nextNumber++;
-                c.entity = state.spec->code;
+                c.entity = state.model->code;
                 c.date = day;
                 c.tpem = QStringLiteral("EX");
                 c.fiche = fiche;
@@ -2061,7 +2060,7 @@ private:
     {
         const int ficha = state.extraFiches[withholding];
         if (!m_ficheIndex.contains(ficha)) {
-            m_fiches.push_back({ficha, state.spec->code, &state.units.front(), &kElements[0], QStringLiteral("0100")});
+            m_fiches.push_back({ficha, state.model->code, &state.units.front(), &kElements[0], QStringLiteral("0100")});
             m_ficheIndex.insert(ficha, int(m_fiches.size()) - 1);
         }
         return &ficheOf(ficha);
@@ -2088,13 +2087,13 @@ private:
     void writeReceipts(const QDate &day)
     {
         int dailyFiches = 0;
-        for (const RevenueSpec &r : kRevenue)
+        for (const RevenueModel &r : kRevenue)
             dailyFiches += r.arrival == Arrival::Daily ? 1 : 0;
         // About one budget receipt for every five commitments of the year.
         const double perFicheAndDay = 0.2 * m_commitments * 0.85 / (250.0 * dailyFiches);
         const bool lastBusinessDay = BusinessDayOnOrBefore(QDate(kYear, day.month(), day.daysInMonth())) == day;
         for (size_t i = 0; i < kRevenue.size(); ++i) {
-            const RevenueSpec &r = kRevenue[i];
+            const RevenueModel &r = kRevenue[i];
             const int ficha = m_revenueFiches[i];
             EntityState &state = entityState(r.entity);
             int count = 0;

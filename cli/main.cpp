@@ -24,6 +24,8 @@ int Usage(QTextStream &err)
            "                    (sicomgen generate --help explica cada opção)\n"
            "  sicomgen log-report ARQUIVO.pdf [--ini qoma.ini]   imprime o último log de erros em PDF\n"
            "  sicomgen create-database ARQUIVO.FDB [--replace]\n"
+           "  sicomgen bench-build PASTA [--scale large|small|N] [--seed S] [--replace]   cria um município sintético\n"
+           "  sicomgen bench --ini PASTA/qoma.ini [--entity 1] [--month 06] [--repetitions 3]   mede a geração mensal\n"
            "Sem --ini, o qoma.ini ao lado do programa é usado.\n";
     return 2;
 }
@@ -73,6 +75,10 @@ int main(int argc, char *argv[])
             return DemoCommand(options, out, err);
         if (command == QStringLiteral("generate"))
             return GenerateCommand(options, out, err);
+        if (command == QStringLiteral("bench-build"))
+            return BenchBuildCommand(options, out, err);
+        if (command == QStringLiteral("bench"))
+            return BenchCommand(options, out, err);
         if (command == QStringLiteral("create-database"))
             return CreateDatabaseCommand(options, out, err);
         return Usage(err);

@@ -88,16 +88,20 @@ DatabaseError ErrorFromStatus(IStatus *status, const QString &context = {})
 }
 
 // Runs a call on the client's interface and turns its failure into our error.
+// The status object is given back on every path (a cursor makes a call per
+// row: a status kept each time would grow the process row by row).
 template <typename F>
 auto Call(F &&f, const QString &context = {}) -> decltype(f(std::declval<ThrowStatusWrapper &>()))
 {
     ThrowStatusWrapper status(Master()->getStatus());
+    struct Disposer {
+        ThrowStatusWrapper &status;
+        ~Disposer() { status.dispose(); }
+    } disposer{status};
     try {
         return f(status);
     } catch (const FbException &e) {
-        const DatabaseError error = ErrorFromStatus(e.getStatus(), context);
-        status.dispose();
-        throw error;
+        throw ErrorFromStatus(e.getStatus(), context);
     }
 }
 
@@ -690,7 +694,14 @@ bool Cursor::next()
 
 int Cursor::columnCount() const { return d ? int(d->columns.size()) : 0; }
 QString Cursor::columnName(int index) const { return d->columns.value(index).name; }
-int Cursor::columnIndex(const QString &name) const { return d ? d->index.value(name.toUpper(), -1) : -1; }
+int Cursor::columnIndex(const QString &name) const
+{
+    if (!d)
+        return -1;
+    // Statements name their columns in upper case: try the name as given first.
+    const auto exact = d->index.constFind(name);
+    return exact != d->index.constEnd() ? exact.value() : d->index.value(name.toUpper(), -1);
+}
 qint64 Cursor::rowsFetched() const { return d ? d->fetched : 0; }
 
 Value Cursor::value(int index) const

@@ -63,17 +63,4 @@ void CsvFile::fail(const QString &what)
     throw GenerationError(QStringLiteral("%1 %2: %3").arg(what, m_file.fileName(), reason));
 }
 
-int CountFileLinesShown(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 1;
-    int lines = 0;
-    while (!file.atEnd()) {
-        file.readLine();
-        ++lines;
-    }
-    return qMax(1, lines);
-}
-
 } // namespace sicom

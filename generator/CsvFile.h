@@ -40,7 +40,4 @@ private:
     QFile m_file;
 };
 
-// Lines of a written file, as the file list shows them: an empty file shows 1.
-int CountFileLinesShown(const QString &path);
-
 } // namespace sicom

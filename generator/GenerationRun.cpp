@@ -207,7 +207,7 @@ void GenerationRun::EndFile()
         m_produced << path;
 
     FileRow &row = m_rows[m_rowIndex];
-    row.lines = QString::number(CountFileLinesShown(path));
+    row.lines = QString::number(qMax(1, LineNumber - 1)); // an empty file shows 1
     row.date = FormatDate(QDate::currentDate());
     row.size = FileSizeText(path);
     if (FileErrorCount > 0) {
