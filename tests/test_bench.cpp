@@ -6,6 +6,7 @@
 #include "support/TestDatabase.h"
 
 #include "data/Database.h"
+#include "data/Helpers.h"
 
 #include <QDir>
 #include <QHash>
@@ -157,6 +158,10 @@ private slots:
         checkSummary(report, run.out);
     }
 
+    // CTB reads every balance in one grouped statement; its record 10 must
+    // carry exactly what the straightforward per-account sub-select gives.
+    void bankBalancesMatchTheStraightforwardForm() { SICOM_NO_THROW(checkBankBalances()); }
+
     void badInputIsRefused()
     {
         QCOMPARE(Sicomgen({QStringLiteral("bench-build"), m_folder + QStringLiteral("/x"), QStringLiteral("--scale"),
@@ -174,6 +179,46 @@ private slots:
     }
 
 private:
+    void checkBankBalances()
+    {
+        const QString perAccount = QStringLiteral(
+            "SELECT (SELECT COALESCE(SUM(Z.CREDI), 0) - COALESCE(SUM(Z.DEBIT), 0) FROM ORDCAI Z "
+            "        JOIN DESCON Y ON Y.CONTA = Z.CONTA JOIN TABEMPRESA W ON W.EMPRESA = Y.EMPRESA "
+            "        WHERE Y.COD_RELACIONAMENTO_TCE = ? AND Z.DTLAN BETWEEN ? AND ?) FROM RDB$DATABASE");
+        for (const QString &month : {QStringLiteral("01"), QStringLiteral("06")}) {
+            const QString out = m_folder + QStringLiteral("/ctb-") + month + u'/';
+            const Result run = Sicomgen({QStringLiteral("generate"), QStringLiteral("--ini"), m_small + QStringLiteral("/qoma.ini"),
+                                         QStringLiteral("--type"), QStringLiteral("monthly"), QStringLiteral("--month"), month,
+                                         QStringLiteral("--entity"), QStringLiteral("1"), QStringLiteral("--municipality"),
+                                         QStringLiteral("1338"), QStringLiteral("--files"), QStringLiteral("CTB"),
+                                         QStringLiteral("--no-zip"), QStringLiteral("--out"), out});
+            QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(run.err));
+            QFile file(out + QStringLiteral("ACOMP_MENS/CTB.CSV"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QDate yearStart(2026, 1, 1);
+            const QDate monthFirst(2026, month.toInt(), 1);
+            const QDate openingEnd = month == QStringLiteral("01") ? yearStart : monthFirst.addDays(-1);
+            const QDate monthLast = monthFirst.addMonths(1).addDays(-1);
+            Connection db(DatabaseOf(m_small));
+            int accounts = 0;
+            for (const QByteArray &line : file.readAll().split('\n')) {
+                const QList<QByteArray> fields = line.split(';');
+                if (fields.size() < 15 || fields[0] != "10" || fields[1].trimmed().isEmpty())
+                    continue;
+                const QString code = QString::fromLatin1(fields[1]);
+                auto balance = [&](const QDate &until) {
+                    Cursor row = db.query(perAccount, {code, yearStart, until});
+                    row.next();
+                    return SignedMoneyDigits(row[0].toDecimal());
+                };
+                QCOMPARE(QString::fromLatin1(fields[12]), balance(openingEnd));
+                QCOMPARE(QString::fromLatin1(fields[13]), balance(monthLast));
+                ++accounts;
+            }
+            QVERIFY(accounts > 3);
+        }
+    }
+
     void checkShape()
     {
         Connection db(DatabaseOf(m_small));

@@ -90,12 +90,24 @@ void RenumberBankAccounts(GenerationRun &run)
 
 // Ledger entries of every ledger account (of any entity) sharing the account's reduced
 // code, that is its bank, agency, account number and class.
-const QString kBalance = QStringLiteral(
-    "(SELECT COALESCE(SUM(Z.CREDI), 0) - COALESCE(SUM(Z.DEBIT), 0) "
-    " FROM ORDCAI Z "
-    " JOIN DESCON Y ON Y.CONTA = Z.CONTA "
-    " JOIN TABEMPRESA W ON W.EMPRESA = Y.EMPRESA "
-    " WHERE Y.COD_RELACIONAMENTO_TCE = D.COD_RELACIONAMENTO_TCE AND Z.DTLAN BETWEEN ? AND ?)");
+// The opening and closing balances of every bank code, read once: a balance
+// sub-select per account made the database walk the whole ledger for each
+// account. Parameters: opening end (twice), year start, month's last day.
+const QString kBalances = QStringLiteral(
+    "SELECT Y.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, "
+    "       COALESCE(SUM(CASE WHEN Z.DTLAN <= ? THEN Z.CREDI END), 0) "
+    "         - COALESCE(SUM(CASE WHEN Z.DTLAN <= ? THEN Z.DEBIT END), 0) AS SALDOINICIAL, "
+    "       COALESCE(SUM(Z.CREDI), 0) - COALESCE(SUM(Z.DEBIT), 0) AS SALDOFINAL "
+    "FROM ORDCAI Z "
+    "JOIN DESCON Y ON Y.CONTA = Z.CONTA "
+    "JOIN TABEMPRESA W ON W.EMPRESA = Y.EMPRESA "
+    "WHERE Z.DTLAN BETWEEN ? AND ? AND Y.COD_RELACIONAMENTO_TCE IS NOT NULL "
+    "GROUP BY 1");
+
+struct Balances {
+    Decimal opening;
+    Decimal closing;
+};
 
 // Accounts closed before the month are left out; an account closed later in the year
 // is still listed in the months it was open.
@@ -106,15 +118,13 @@ const QString kAccounts = QStringLiteral(
     "       %1 AS TIPORECURSO, "
     "       (SELECT FIRST 1 DD.NOME_COMPLETO FROM DESCON DD WHERE DD.CONTAC = D.CONTAC ORDER BY DD.CONTA) "
     "           AS DESCCONTABANCARIA, "
-    "       %2 AS SALDOINICIAL, "
-    "       %2 AS SALDOFINAL, "
     "       D.DATA_ENCERRA AS DATAENCERRAMENTO "
     "FROM DESCON D "
     "LEFT JOIN TABEMPRESA TE ON TE.EMPRESA = D.EMPRESA "
     "WHERE D.EMPRESA = ? "
     "  AND D.BALCO NOT LIKE '3111%' "
     "  AND (D.DATA_ENCERRA IS NULL OR D.DATA_ENCERRA >= ?) "
-    "ORDER BY 1").arg(AccountClass(QStringLiteral("D")), kBalance);
+    "ORDER BY 1").arg(AccountClass(QStringLiteral("D")));
 
 // The month's movements of the entity's bank accounts. Every member takes the
 // parameters first day, last day, entity.
@@ -307,8 +317,14 @@ void AcompMens_CTB(GenerationRun &run)
                            row[QStringLiteral("VLRECEITACONT")].toDecimal()};
         });
 
-    Cursor &account = run.OpenMainQuery(kAccounts, {period.yearStart, period.openingEnd, period.yearStart,
-                                                    period.monthLast, c.EntityCode, period.monthFirst});
+    QHash<QString, Balances> balances; // an account without code, or without entries, has zero balances
+    Cursor balanceRows = run.OpenQuery(kBalances, {period.openingEnd, period.openingEnd, period.yearStart, period.monthLast});
+    while (balanceRows.next())
+        balances.insert(balanceRows[QStringLiteral("CODREDUZIDO")].text(),
+                        {balanceRows[QStringLiteral("SALDOINICIAL")].toDecimal(),
+                         balanceRows[QStringLiteral("SALDOFINAL")].toDecimal()});
+
+    Cursor &account = run.OpenMainQuery(kAccounts, {c.EntityCode, period.monthFirst});
     while (run.NextRecord()) {
         const QString storedCode = account[QStringLiteral("CODREDUZIDO")].text();
         const QString code = OnlyDigits(storedCode);
@@ -323,6 +339,7 @@ void AcompMens_CTB(GenerationRun &run)
         // The closing date is written in the month the account was closed.
         const QDate closed = account[QStringLiteral("DATAENCERRAMENTO")].toDate();
         const QString closingDate = closed.isValid() && closed <= period.monthLast ? DateDigits(closed) : QString();
+        const Balances balance = storedCode.isEmpty() ? Balances{} : balances.value(storedCode);
 
         if (IsBlank(bank))
             run.LogProblem(QStringLiteral("BANCO DA CONTA: ") + accountText, QStringLiteral("NÃO INFORMADO."),
@@ -335,8 +352,8 @@ void AcompMens_CTB(GenerationRun &run)
                                    accountType, applicationType,
                                    account[QStringLiteral("TIPORECURSO")].text(),
                                    FreeText(account[QStringLiteral("DESCCONTABANCARIA")].text(), 50),
-                                   SignedMoneyDigits(account[QStringLiteral("SALDOINICIAL")].toDecimal()),
-                                   SignedMoneyDigits(account[QStringLiteral("SALDOFINAL")].toDecimal()), closingDate});
+                                   SignedMoneyDigits(balance.opening), SignedMoneyDigits(balance.closing),
+                                   closingDate});
 
         if (storedCode.isEmpty())
             continue; // an account without code has no movements of its own
