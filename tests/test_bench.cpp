@@ -3,6 +3,7 @@
 // data has the shape of the large scale, the same seed gives the same data,
 // and the benchmark's figures are consistent with the database.
 #include "support/Expect.h"
+#include "support/Sicomgen.h"
 #include "support/TestDatabase.h"
 
 #include "data/Database.h"
@@ -18,19 +19,12 @@ using namespace sicom;
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Result = test::SicomgenResult;
 
+// Building a scale takes longer than the other commands.
 Result Sicomgen(const QStringList &args)
 {
-    QProcess process;
-    process.start(qEnvironmentVariable("SICOMGEN"), args);
-    process.waitForFinished(300000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return test::Sicomgen(args, 300000);
 }
 
 Result BuildSmall(const QString &folder, const QString &seed)

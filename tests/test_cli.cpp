@@ -1,5 +1,6 @@
 // sicomgen as a user runs it: the demo, a generation, and bad input that must
 // end with a clear message, a non-zero exit and nothing written.
+#include "support/Sicomgen.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -9,20 +10,8 @@
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Result Sicomgen(const QStringList &args)
-{
-    QProcess process;
-    process.start(qEnvironmentVariable("SICOMGEN"), args);
-    process.waitForFinished(120000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using Result = sicom::test::SicomgenResult;
+using sicom::test::Sicomgen;
 
 void WriteFile(const QString &path, const QByteArray &content)
 {

@@ -1,0 +1,16 @@
+#include "support/Sicomgen.h"
+
+#include <QProcess>
+
+namespace sicom::test {
+
+SicomgenResult Sicomgen(const QStringList &args, int timeoutMs)
+{
+    QProcess process;
+    process.start(qEnvironmentVariable("SICOMGEN"), args);
+    process.waitForFinished(timeoutMs);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace sicom::test
