@@ -721,6 +721,30 @@ Value Cursor::value(const QString &name) const
     return value(i);
 }
 
+Value Cursor::operator[](const Field &field) const
+{
+    if (field.index() < 0)
+        throw DatabaseError(QStringLiteral("Campo '%1' lido antes de o comando ser aberto.").arg(field.name()));
+    return value(field.index());
+}
+
+Field::Field(Fields *owner, const char *name) : m_name(QString::fromLatin1(name))
+{
+    owner->m_fields << this;
+}
+
+void Fields::resolve(const Cursor &cursor)
+{
+    QStringList missing;
+    for (Field *field : m_fields) {
+        field->m_index = cursor.columnIndex(field->m_name);
+        if (field->m_index < 0)
+            missing << field->m_name;
+    }
+    if (!missing.isEmpty())
+        throw DatabaseError(QStringLiteral("Campo(s) não encontrado(s) no comando: %1.").arg(missing.join(QStringLiteral(", "))));
+}
+
 void Cursor::close()
 {
     if (d)

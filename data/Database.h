@@ -107,6 +107,41 @@ class Connection;
 class Transaction;
 struct TransactionHandle;
 struct CursorFactory;
+class Cursor;
+class Fields;
+
+// One result column of a statement, declared by name as a member of a Fields
+// set and read by the index the set resolves when the statement opens.
+class Field {
+public:
+    Field(Fields *owner, const char *name);
+    Field(const Field &) = delete;
+    Field &operator=(const Field &) = delete;
+    const QString &name() const { return m_name; }
+    int index() const { return m_index; }
+
+private:
+    friend class Fields;
+    QString m_name;
+    int m_index = -1;
+};
+
+// The columns a generator reads from one statement:
+//   struct PaymentFields : Fields { Field order{this, "ORDPG"}; Field value{this, "VLOP"}; };
+// resolve() finds every one in the cursor as soon as it opens, so a misspelt
+// name fails there, before any row (or the rare row that alone reads it).
+class Fields {
+public:
+    Fields() = default;
+    Fields(const Fields &) = delete;
+    Fields &operator=(const Fields &) = delete;
+    // Raises a DatabaseError naming the columns the statement does not have.
+    void resolve(const Cursor &cursor);
+
+private:
+    friend class Field;
+    QList<Field *> m_fields;
+};
 
 // A forward-only stream of rows. Only the current row is held in memory.
 class Cursor {
@@ -128,6 +163,8 @@ public:
     Value operator[](const QString &name) const { return value(name); }
     Value operator[](const char *name) const { return value(QString::fromLatin1(name)); }
     Value operator[](int index) const { return value(index); }
+    // A column of a resolved Fields set.
+    Value operator[](const Field &field) const;
     qint64 rowsFetched() const;
     void close();
 

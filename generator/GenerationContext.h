@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace sicom {
@@ -13,6 +14,11 @@ struct GenerationContext {
     QString ReferenceMonth;    // "01".."12"
     QString MonthFirstDay;     // "01/02/2026"
     QString MonthLastDay;      // "28/02/2026"
+    // The reference month as a half-open range of dates, [MonthStart, NextMonthStart):
+    // statements compare dates with ">= :monthStart AND < :nextMonthStart", which
+    // keeps the last day's rows when a column carries a time and lets an index serve.
+    QDate MonthStart;
+    QDate NextMonthStart;
     QString GenerationDate;    // "DDMMYYYY"
     QString FieldSeparator = QStringLiteral(";");
     QString OutputFolder;      // ends with the folder separator

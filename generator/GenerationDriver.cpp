@@ -169,6 +169,8 @@ void GenerationDriver::FixContext(const GenerationRequest &request, Connection &
     m_context.MonthFirstDay = QStringLiteral("01/%1/%2").arg(m_context.ReferenceMonth).arg(m_context.ExerciseYear);
     m_context.MonthLastDay = ZeroPadInt(DaysInMonth(m_context.MonthFirstDay), 2) + u'/' + m_context.ReferenceMonth
                              + u'/' + QString::number(m_context.ExerciseYear);
+    m_context.MonthStart = QDate(m_context.ExerciseYear, m_context.ReferenceMonth.toInt(), 1);
+    m_context.NextMonthStart = m_context.MonthStart.addMonths(1);
     m_context.SkipProcurementNumber = request.skipProcurementNumber;
     m_context.OutputFolder = JoinFolder(request.folder, RunOrderOf(*request.documentType).outputSubfolder);
     m_context.PackageName.clear();

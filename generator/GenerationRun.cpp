@@ -112,19 +112,48 @@ void GenerationRun::recordStatement(const QString &statement, const Params &para
                               QStringLiteral("Gerando Registro ") + FileTitle);
 }
 
-Cursor &GenerationRun::OpenMainQuery(const QString &statement, const Params &params)
+PositionalStatement GenerationRun::prepare(const QString &statement, const Bindings &extra)
 {
-    recordStatement(statement, params);
+    Bindings bindings = {
+        {QStringLiteral("entity"), m_context.EntityCode},
+        {QStringLiteral("year"), m_context.ExerciseYear},
+        {QStringLiteral("yearStart"), QDate(m_context.ExerciseYear, 1, 1)},
+        {QStringLiteral("monthStart"), m_context.MonthStart},
+        {QStringLiteral("nextMonthStart"), m_context.NextMonthStart},
+    };
+    bindings.insert(extra);
+    PositionalStatement bound = BindNamedParameters(statement, bindings);
+    recordStatement(bound.sql, bound.params);
+    return bound;
+}
+
+Cursor &GenerationRun::OpenMainQuery(const QString &statement, const Bindings &extra)
+{
+    const PositionalStatement bound = prepare(statement, extra);
     m_main.reset();
-    m_main.emplace(readTransaction().query(statement, params));
+    m_main.emplace(readTransaction().query(bound.sql, bound.params));
     m_records = 0;
     return *m_main;
 }
 
-Cursor GenerationRun::OpenQuery(const QString &statement, const Params &params)
+Cursor &GenerationRun::OpenMainQuery(const QString &statement, Fields &fields, const Bindings &extra)
 {
-    recordStatement(statement, params);
-    return readTransaction().query(statement, params);
+    Cursor &cursor = OpenMainQuery(statement, extra);
+    fields.resolve(cursor);
+    return cursor;
+}
+
+Cursor GenerationRun::OpenQuery(const QString &statement, const Bindings &extra)
+{
+    const PositionalStatement bound = prepare(statement, extra);
+    return readTransaction().query(bound.sql, bound.params);
+}
+
+Cursor GenerationRun::OpenQuery(const QString &statement, Fields &fields, const Bindings &extra)
+{
+    Cursor cursor = OpenQuery(statement, extra);
+    fields.resolve(cursor);
+    return cursor;
 }
 
 Transaction &GenerationRun::readTransaction()
@@ -225,10 +254,16 @@ void GenerationRun::EndFile()
     m_observer->fileEnded(m_rowIndex, row);
 }
 
-qint64 GenerationRun::ExecuteStatement(const QString &statement, const Params &params)
+void GenerationRun::WriteEmptyFile(const QString &listCode)
 {
-    recordStatement(statement, params);
-    return m_connection.execute(statement, params);
+    if (BeginFile(listCode))
+        EndFile();
+}
+
+qint64 GenerationRun::ExecuteStatement(const QString &statement, const Bindings &extra)
+{
+    const PositionalStatement bound = prepare(statement, extra);
+    return m_connection.execute(bound.sql, bound.params);
 }
 
 Transaction GenerationRun::BeginChanges()
@@ -236,21 +271,27 @@ Transaction GenerationRun::BeginChanges()
     return m_connection.begin(TransactionMode::ReadWrite);
 }
 
-qint64 GenerationRun::ExecuteStatement(Transaction &changes, const QString &statement, const Params &params)
+qint64 GenerationRun::ExecuteStatement(Transaction &changes, const QString &statement, const Bindings &extra)
 {
-    recordStatement(statement, params);
-    return changes.execute(statement, params);
+    const PositionalStatement bound = prepare(statement, extra);
+    return changes.execute(bound.sql, bound.params);
 }
 
-Cursor GenerationRun::OpenQuery(Transaction &changes, const QString &statement, const Params &params)
+Cursor GenerationRun::OpenQuery(Transaction &changes, const QString &statement, const Bindings &extra)
 {
-    recordStatement(statement, params);
-    return changes.query(statement, params);
+    const PositionalStatement bound = prepare(statement, extra);
+    return changes.query(bound.sql, bound.params);
 }
 
 QString OrganCodeOf(const Value &codaudesp)
 {
     return FormatPattern(codaudesp.toInt(), u"00");
+}
+
+const QString &GenerationRun::SetOrganCode(const Value &codaudesp)
+{
+    m_context.OrganCode = OrganCodeOf(codaudesp);
+    return m_context.OrganCode;
 }
 
 QString GenerationRun::EntityTypeCode(qint64 tipo, const QString &entityName)

@@ -2,6 +2,7 @@
 
 #include "data/Configuration.h"
 #include "data/Database.h"
+#include "data/NamedParameters.h"
 #include "generator/CsvFile.h"
 #include "generator/FileCatalogue.h"
 #include "generator/GenerationContext.h"
@@ -103,10 +104,16 @@ public:
 
     // True when the file is wanted: it is then created empty and open.
     bool BeginFile(const QString &listCode);
-    // The file's main statement (the cursor NextRecord walks and EndFile counts).
-    Cursor &OpenMainQuery(const QString &statement, const Params &params = {});
+    // Statements name their parameters. The run binds those of the context:
+    // :entity, :year, :yearStart (1 January), :monthStart and :nextMonthStart
+    // (the reference month, half open); `extra` adds others.
+    // The file's main statement (the cursor NextRecord walks and EndFile
+    // counts); `fields`, when given, are resolved as soon as it opens.
+    Cursor &OpenMainQuery(const QString &statement, Fields &fields, const Bindings &extra = {});
+    Cursor &OpenMainQuery(const QString &statement, const Bindings &extra = {});
     // Further statements: lookups and detail records.
-    Cursor OpenQuery(const QString &statement, const Params &params = {});
+    Cursor OpenQuery(const QString &statement, Fields &fields, const Bindings &extra = {});
+    Cursor OpenQuery(const QString &statement, const Bindings &extra = {});
     // Moves the main cursor to its next row (the first on the first call);
     // false at the end.
     bool NextRecord();
@@ -122,15 +129,20 @@ public:
     };
     void LogFailedChecks(std::initializer_list<Check> checks, const QString &problem, const QString &resolution);
     void EndFile();
+    // A file the suite keeps no data for: when it is wanted, it is written without any line.
+    void WriteEmptyFile(const QString &listCode);
 
     // A statement that changes data, in its own committed transaction. A
     // failure ends the run (it is never passed over in silence).
-    qint64 ExecuteStatement(const QString &statement, const Params &params = {});
+    qint64 ExecuteStatement(const QString &statement, const Bindings &extra = {});
     // Several changes that must land together: commit or nothing. Statements
     // sent through the two overloads below are recorded like the others.
     Transaction BeginChanges();
-    qint64 ExecuteStatement(Transaction &changes, const QString &statement, const Params &params = {});
-    Cursor OpenQuery(Transaction &changes, const QString &statement, const Params &params = {});
+    qint64 ExecuteStatement(Transaction &changes, const QString &statement, const Bindings &extra = {});
+    Cursor OpenQuery(Transaction &changes, const QString &statement, const Bindings &extra = {});
+
+    // Sets the context's organ code from a CODAUDESP value and gives it.
+    const QString &SetOrganCode(const Value &codaudesp);
 
     // The court's two-digit code of an entity type; "00" logs the problem
     // naming the entity.
@@ -151,6 +163,8 @@ public:
     int overallStep() const { return m_overallStep; }
 
 private:
+    // The statement with the context's and the extra values bound, recorded as sent.
+    PositionalStatement prepare(const QString &statement, const Bindings &extra);
     void recordStatement(const QString &statement, const Params &params);
     Transaction &readTransaction();
     void reportRecords(bool force);

@@ -74,7 +74,7 @@ void NoRows(GenerationRun &run)
 {
     if (!run.BeginFile(QStringLiteral("5.02")))
         return;
-    run.OpenMainQuery(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?"), {qint64(999)});
+    run.OpenMainQuery(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = :missing"), {{QStringLiteral("missing"), qint64(999)}});
     while (run.NextRecord())
         run.WriteRecordLine(QStringLiteral("never"));
     run.EndFile();

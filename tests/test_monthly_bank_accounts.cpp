@@ -27,11 +27,14 @@ namespace {
 //   not informed;
 // - 13: no bank, account "12345x", closed on 10 February;
 // - 14: closed on 20 January; 15: closed in February of 2025.
+// Account 17 of entity 4 has other bank data (bank 00, agency 11234-5) that, run
+// together, read as account 10's: it shares the code but not the balances.
 // RELACIONAMENTO_TCE_I holds a budget row (kept) and a stale bank row (dropped).
 const QString kSeed = QStringLiteral(R"(
 INSERT INTO CADCLI (CLNT1, MEXER, HABITANTES) VALUES ('MUNICÍPIO DE TESTE', '2026', 12000);
 INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (1, 'PREFEITURA', 1, 1);
 INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (2, 'CÂMARA', 2, 2);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (4, 'AUTARQUIA', 5, 4);
 INSERT INTO RELACIONAMENTO_TCE_I (COD, DESPESA) VALUES (1, '02020104122000220023390');
 INSERT INTO RELACIONAMENTO_TCE_I (COD, CONTABANCO) VALUES (9, 'CONTA ANTIGA');
 INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC, TIPO, BALCO, TIPOAPLICMG, NOME_COMPLETO, RECUR, DATA_ENCERRA, COD_RELACIONAMENTO_TCE)
@@ -50,6 +53,8 @@ INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC, TIPO, BALCO, TIPOAPL
   VALUES (16, 1, NULL, NULL, NULL, 'CM', '311110101', NULL, 'CAIXA', NULL, NULL, 99);
 INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC, TIPO, BALCO, TIPOAPLICMG, NOME_COMPLETO, RECUR, DATA_ENCERRA, COD_RELACIONAMENTO_TCE)
   VALUES (20, 2, '001', '1234-5', '12345-6', 'CM', '311210101', NULL, 'CÂMARA - MOVIMENTO', NULL, NULL, 99);
+INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC, TIPO, BALCO, TIPOAPLICMG, NOME_COMPLETO, RECUR, DATA_ENCERRA, COD_RELACIONAMENTO_TCE)
+  VALUES (17, 4, '00', '11234-5', '12345-6', 'CM', '311210106', NULL, 'CHAVE PARECIDA', NULL, NULL, 99);
 
 INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) VALUES (10, 999.00, 0, '2025-12-31');
 INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) VALUES (10, 1000.00, 0, '2026-01-01');
@@ -61,6 +66,7 @@ INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) VALUES (20, 0, 30.00, '2026-02-0
 INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) VALUES (12, 0, 1234.56, '2026-01-01');
 INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) VALUES (12, 0.56, 0, '2026-02-03');
 INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) VALUES (13, 10.00, 0, '2026-01-01');
+INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) VALUES (17, 400.00, 0, '2026-01-01');
 
 INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, COD_TCE) VALUES (101, 1, 'N', '1112020000', '11120200');
 INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, COD_TCE) VALUES (102, 1, 'N', '1721010200', '17210102');
@@ -102,13 +108,13 @@ const QStringList kFebruary = {
     QStringLiteral("12;1;99;99100001;2500;"),
     QStringLiteral("11;1;1;1;10;2500; ; ;"),
     QStringLiteral("11;1;1;1;99;4000; ; ;"),
-    QStringLiteral("11;1;1;2;06;50000;1;1;"),
+    QStringLiteral("11;1;1;2;06;50000;12345;6;"),
     QStringLiteral("11;1;1;2;08;10000; ; ;"),
     QStringLiteral("11;1;1;2;10;1500; ; ;"),
     QStringLiteral("11;1;1;2;99;6000; ; ;"),
     QStringLiteral("10;3;01;104;0987; ;12345;6;02;03;2;APLICAÇÃO FUNDEB;000;000; ;"),
     QStringLiteral("11;3;3;1;04;8000; ; ;"),
-    QStringLiteral("11;3;3;1;05;50000;1;0;"),
+    QStringLiteral("11;3;3;1;05;50000;12345;6;"),
     QStringLiteral("10;5;01;237; ; ;12345;x;01; ;4;SAÚDE;-123456;-123400; ;"),
     QStringLiteral("11;5;5;1;05;30000; ; ;"),
     QStringLiteral("10;7;01; ;77; ;12345;X;01; ;5;SEM BANCO;1000;1000;10022026;"),
@@ -224,7 +230,8 @@ private slots:
                                                      "FROM DESCON ORDER BY CONTA")),
                  QStringList({"10|1|12345-6|MOVIMENTO; GERAL", "11|3|123456|APLICAÇÃO FUNDEB", "12|5|12345-x|SAÚDE",
                               "13|7|12345x|SEM BANCO", "14|6|5555-5|ENCERRADA EM JANEIRO",
-                              "15|2|999-9|ENCERRADA EM 2025", "16|4|16|CAIXA", "20|1|12345-6|CÂMARA - MOVIMENTO"}));
+                              "15|2|999-9|ENCERRADA EM 2025", "16|4|16|CAIXA", "17|1|12345-6|CHAVE PARECIDA",
+                              "20|1|12345-6|CÂMARA - MOVIMENTO"}));
         // A second run finds the same codes.
         const QStringList after = BankCodeState(m_installation);
         test::RunMonthly(m_installation, {QStringLiteral("5.18")});
@@ -238,7 +245,9 @@ private slots:
         const QStringList lines = files.lines(QStringLiteral("CTB"));
         QCOMPARE(lines, kFebruary);
         QVERIFY(NoLineTwice(lines));
-        // No entry for the income of applications ("04"): it never has a transfer account.
+        // A transfer (05, 06) names the other side's bank account (account 11 is 123456,
+        // account 10 is 12345-6), not its ledger number. No entry for the income of
+        // applications ("04"): it never has a transfer account.
         QCOMPARE(files.logOf(QStringLiteral("CTB")),
                  QStringList({"AGENCIA DA CONTA: 12345-x | NÃO INFORMADO. | " + kResolution,
                               "CONTA BANCÁRIA DE ONDE SAIU O RECURSO DA CONTA: 12345-x | NÃO INFORMADO. | " + kResolution,
@@ -282,6 +291,15 @@ private slots:
                  QStringLiteral("10;1;02;001;1234;5;12345;6;01; ;1;MOVIMENTO, GERAL;130000;132000; ;"));
         const auto none = test::RunMonthly(m_installation, {QStringLiteral("5.18")}, QStringLiteral("3"));
         QCOMPARE(none.bytes(QStringLiteral("CTB")), QByteArray());
+    }
+
+    // Account 17's bank data, run together, read as account 10's and so share its code;
+    // its balances are its own (and account 10's leave it out: see kFebruary).
+    void balancesAreThoseOfTheAccountsOwnBankData()
+    {
+        const auto files = test::RunMonthly(m_installation, {QStringLiteral("5.18")}, QStringLiteral("4"));
+        QCOMPARE(files.lines(QStringLiteral("CTB")),
+                 QStringList({QStringLiteral("10;1;04;00;11234;5;12345;6;01; ;1;MOVIMENTO, GERAL;40000;40000; ;")}));
     }
 
     void aFailingStepLeavesTheDatabaseAsItWas()

@@ -1,5 +1,5 @@
 // AOP.CSV (cancelled payments of the month) and the files always sent empty:
-// OBELAC, AOB, DDC, PARPPS and DCLRF.
+// AEX, OBELAC, AOB, DDC, PARPPS and DCLRF.
 #include "support/Expect.h"
 #include "support/GeneratorHarness.h"
 
@@ -19,6 +19,8 @@ namespace {
 // - commitment 3: an extra-budgetary movement of a carried-over item not processed
 //   (3211..., RPROC N), paid by order 106 and cancelled by order 203;
 // - commitment 8: order 208 cancels an item that names no liquidation;
+// - commitment 9: a budget item carried over and processed (3211..., RPROC S), paid by
+//   order 109 and cancelled by order 209;
 // - commitment 4: an advance with two liquidations, each paid by its own order (504, 505);
 //   the 'DA' commitment 5 returns 150,00 of it;
 // - a cancelling order not confirmed, one of January and one of entity 2.
@@ -32,6 +34,15 @@ INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, RPROC, ORGAO, UNIDADE, FONCODI
 INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, RPROC, ORGAO, UNIDADE, FONCODIGO) VALUES (2, 1, 'N', NULL, NULL, '03', '01', NULL);
 INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, RPROC, ORGAO, UNIDADE, FONCODIGO) VALUES (5, 1, 'S', '321120100', 'N', '05', '01', '0100');
 INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, RPROC, ORGAO, UNIDADE, FONCODIGO) VALUES (7, 2, 'N', NULL, NULL, '01', '01', '0100');
+INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, RPROC, ORGAO, UNIDADE, FONCODIGO) VALUES (9, 1, 'N', '321110100', 'S', '06', '01', '0100');
+INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, ELEMENTO, VADEM, FICHA, FRC) VALUES (9, 9, '2025-11-05', 'OR', '30', 700.00, 9, '0100');
+INSERT INTO DESLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (9, 1, NULL, '2025-11-06', 700.00);
+INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, COMP, VALOR, DTPAG, DATAE, EMPRESA) VALUES (109, 9, 'S', 700.00, '2026-01-31', '2026-01-31', 1);
+INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, COMP, VALOR, DTPAG, DATAE, EMPRESA) VALUES (209, 29, 'S', -70.00, '2026-02-16', '2026-02-16', 1);
+INSERT INTO SUBORD (ORDPG, PKEMP, NUMSUB) VALUES (109, 9, 1);
+INSERT INTO SUBORD (ORDPG, PKEMP, NUMSUB) VALUES (209, 9, 2);
+INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, NUMLIQ, VADEM) VALUES (9, 1, NULL, 1, 700.00);
+INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, NUMLIQ, VADEM) VALUES (9, 2, 1, 1, -70.00);
 INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, ELEMENTO, VADEM, FICHA, FRC) VALUES (1, 1, '2026-01-10', 'OR', '30', 1000.00, 1, '0100');
 INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, ELEMENTO, VADEM, FICHA, FRC) VALUES (2, 2, '2026-01-11', 'OR', '71', 2000.00, 2, '0300');
 INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, ELEMENTO, VADEM, FICHA, FRC) VALUES (3, 3, '2025-12-12', 'EX', NULL, 3000.00, 5, '0100');
@@ -93,10 +104,10 @@ INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, NUMLIQ, VADEM) VALUES (8, 1, NULL, N
 INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, NUMLIQ, VADEM) VALUES (8, 2, 1, NULL, -20.00);
 )");
 
-const QStringList kEmptyFiles = {QStringLiteral("OBELAC"), QStringLiteral("AOB"), QStringLiteral("DDC"),
-                                 QStringLiteral("PARPPS"), QStringLiteral("DCLRF")};
-const QStringList kEmptyFileCodes = {QStringLiteral("5.29"), QStringLiteral("5.30"), QStringLiteral("5.33"),
-                                     QStringLiteral("5.34"), QStringLiteral("5.35")};
+const QStringList kEmptyFiles = {QStringLiteral("AEX"), QStringLiteral("OBELAC"), QStringLiteral("AOB"),
+                                 QStringLiteral("DDC"), QStringLiteral("PARPPS"), QStringLiteral("DCLRF")};
+const QStringList kEmptyFileCodes = {QStringLiteral("5.26"), QStringLiteral("5.29"), QStringLiteral("5.30"),
+                                     QStringLiteral("5.33"), QStringLiteral("5.34"), QStringLiteral("5.35")};
 
 } // namespace
 
@@ -116,22 +127,29 @@ private slots:
     // the 'DA' return takes the first of the advance's liquidations and the order that
     // paid it, with the amount returned (a lookup of "the" order or liquidation used to
     // end the run with "multiple rows in singleton select"). Type 5 names the organ and unit.
+    // Every order is cited as the payments file sends it, by its sequence number (order 101
+    // is "1"), and the 'DA' return with the date of the order it names (order 504, paid on
+    // 04/02), not the advance's last payment date. The reduced code names the cancelling
+    // item (the 'DA' commitment itself: 500000). Payment kinds follow the payments file:
+    // a budget item carried over and processed is kind 4.
     void cancelledPayments()
     {
         const auto files = test::RunMonthly(m_installation, {QStringLiteral("5.28")});
         QCOMPARE(files.outcome.state, RunOutcome::State::Completed);
         QCOMPARE(files.lines(QStringLiteral("AOP")),
                  QStringList({
-                     "10;1;04;02001;101;25012026;21;10022026;15000;",
-                     "11;1;1;1;10012026;1;20012026;100;15000; ; ;",
-                     "10;2;04;03001;102;26012026;22;11022026;200000;",
-                     "11;2;2;2;11012026;1;21012026;30;200000; ; ;",
-                     "10;3;04;05001;106;27012026;23;12022026;30000;",
-                     "11;3;5;3;12122025;1;22012026;100;30000;04;05001;",
-                     "10;8;04;02001;108;24012026;28;15022026;2000;",
-                     "11;8;1;8;14012026; ; ;100;2000; ; ;",
-                     "10;4;04;02001;504;05022026;1;20022026;15000;",
-                     "11;4;1;4;01022026;1;02022026;100;15000; ; ;",
+                     "10;100002;04;02001;1;25012026;21;10022026;15000;",
+                     "11;100002;1;1;10012026;1;20012026;100;15000; ; ;",
+                     "10;200002;04;03001;2;26012026;22;11022026;200000;",
+                     "11;200002;2;2;11012026;1;21012026;30;200000; ; ;",
+                     "10;300002;04;05001;6;27012026;23;12022026;30000;",
+                     "11;300002;5;3;12122025;1;22012026;100;30000;04;05001;",
+                     "10;800002;04;02001;8;24012026;28;15022026;2000;",
+                     "11;800002;1;8;14012026; ; ;100;2000; ; ;",
+                     "10;900002;04;06001;9;31012026;29;16022026;7000;",
+                     "11;900002;4;9;05112025;1;06112025;100;7000; ; ;",
+                     "10;500000;04;02001;54;04022026;1;20022026;15000;",
+                     "11;500000;1;4;01022026;1;02022026;100;15000; ; ;",
                  }));
         QCOMPARE(files.logOf(QStringLiteral("AOP")), QStringList());
         QCOMPARE(files.context.OrganCode, QStringLiteral("04"));
@@ -143,8 +161,8 @@ private slots:
     {
         const auto chamber = test::RunMonthly(m_installation, {QStringLiteral("5.28")}, QStringLiteral("2"));
         QCOMPARE(chamber.lines(QStringLiteral("AOP")),
-                 QStringList({"10;7;02;01001;107;28012026;27;14022026;900;",
-                              "11;7;1;1;13012026;1;23012026;100;900; ; ;"}));
+                 QStringList({"10;700002;02;01001;7;28012026;27;14022026;900;",
+                              "11;700002;1;1;13012026;1;23012026;100;900; ; ;"}));
         const auto march = test::RunMonthly(m_installation, {QStringLiteral("5.28")}, QStringLiteral("1"),
                                             QStringLiteral("03"));
         QCOMPARE(march.bytes(QStringLiteral("AOP")), QByteArray());

@@ -3,10 +3,15 @@
 // database (RELACIONAMENTO_TCE_I and DESCON.COD_RELACIONAMENTO_TCE); the cash
 // file reads the same codes.
 #include "generator/monthly/MonthlyGenerators.h"
-#include "generator/monthly/TreasuryFields.h"
 
 #include "data/Helpers.h"
+#include "generator/FieldLengths.h"
 #include "generator/GenerationRun.h"
+#include "generator/GroupedRows.h"
+#include "generator/SqlFragments.h"
+#include "generator/monthly/BankAccountNumbers.h"
+#include "generator/monthly/LedgerBalances.h"
+#include "generator/monthly/RevenueByCourtCode.h"
 
 #include <QHash>
 #include <QList>
@@ -88,21 +93,52 @@ void RenumberBankAccounts(GenerationRun &run)
 
 // ---------------------------------------------------------------- statements
 
-// Ledger entries of every ledger account (of any entity) sharing the account's reduced
-// code, that is its bank, agency, account number and class.
-// The opening and closing balances of every bank code, read once: a balance
-// sub-select per account made the database walk the whole ledger for each
-// account. Parameters: opening end (twice), year start, month's last day.
+// The opening and closing balances of the ledger accounts (of any entity) by
+// bank, agency, account number and class, read once for the whole file. An
+// account's balances are those of its own parts: the reduced code joins them
+// into one text, where bank 1, agency 23 and bank 12, agency 3 would meet.
 const QString kBalances = QStringLiteral(
-    "SELECT Y.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, "
-    "       COALESCE(SUM(CASE WHEN Z.DTLAN <= ? THEN Z.CREDI END), 0) "
-    "         - COALESCE(SUM(CASE WHEN Z.DTLAN <= ? THEN Z.DEBIT END), 0) AS SALDOINICIAL, "
+    "SELECT COALESCE(Y.BANCO, '') AS BANCO, COALESCE(Y.AGENCIA, '') AS AGENCIA, "
+    "       COALESCE(Y.CONTAC, '') AS CONTAC, %1 AS TIPORECURSO, "
+    "       COALESCE(SUM(CASE WHEN Z.DTLAN < :openingEnd THEN Z.CREDI END), 0) "
+    "         - COALESCE(SUM(CASE WHEN Z.DTLAN < :openingEnd THEN Z.DEBIT END), 0) AS SALDOINICIAL, "
     "       COALESCE(SUM(Z.CREDI), 0) - COALESCE(SUM(Z.DEBIT), 0) AS SALDOFINAL "
     "FROM ORDCAI Z "
     "JOIN DESCON Y ON Y.CONTA = Z.CONTA "
     "JOIN TABEMPRESA W ON W.EMPRESA = Y.EMPRESA "
-    "WHERE Z.DTLAN BETWEEN ? AND ? AND Y.COD_RELACIONAMENTO_TCE IS NOT NULL "
-    "GROUP BY 1");
+    "WHERE Z.DTLAN >= :yearStart AND Z.DTLAN < :nextMonthStart "
+    "GROUP BY 1, 2, 3, 4").arg(AccountClass(QStringLiteral("Y")));
+
+// The bank data that identifies an account's balances (null parts count as empty).
+struct BankParts {
+    QString bank;
+    QString agency;
+    QString account;
+    QString accountClass;
+    bool operator==(const BankParts &) const = default;
+};
+
+size_t qHash(const BankParts &p, size_t seed = 0)
+{
+    return qHashMulti(seed, p.bank, p.agency, p.account, p.accountClass);
+}
+
+struct BankPartsFields : Fields {
+    Field bank{this, "BANCO"};
+    Field agency{this, "AGENCIA"};
+    Field account{this, "CONTAC"};
+    Field accountClass{this, "TIPORECURSO"};
+};
+
+struct BalanceFields : BankPartsFields {
+    Field opening{this, "SALDOINICIAL"};
+    Field closing{this, "SALDOFINAL"};
+};
+
+BankParts BankPartsOf(const Cursor &row, const BankPartsFields &f)
+{
+    return {row[f.bank].text(), row[f.agency].text(), row[f.account].text(), row[f.accountClass].text()};
+}
 
 struct Balances {
     Decimal opening;
@@ -113,7 +149,7 @@ struct Balances {
 // is still listed in the months it was open.
 const QString kAccounts = QStringLiteral(
     "SELECT DISTINCT D.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, TE.CODAUDESP AS CODIGOORGAO, D.BANCO, D.AGENCIA, "
-    "       D.CONTAC AS CONTABANCARIA, D.TIPOAPLICMG AS TIPOAPLICACAO, "
+    "       D.CONTAC, D.TIPOAPLICMG AS TIPOAPLICACAO, "
     "       CASE WHEN D.BALCO LIKE '3114%' THEN '02' ELSE '01' END AS TIPOCONTA, "
     "       %1 AS TIPORECURSO, "
     "       (SELECT FIRST 1 DD.NOME_COMPLETO FROM DESCON DD WHERE DD.CONTAC = D.CONTAC ORDER BY DD.CONTA) "
@@ -121,112 +157,133 @@ const QString kAccounts = QStringLiteral(
     "       D.DATA_ENCERRA AS DATAENCERRAMENTO "
     "FROM DESCON D "
     "LEFT JOIN TABEMPRESA TE ON TE.EMPRESA = D.EMPRESA "
-    "WHERE D.EMPRESA = ? "
+    "WHERE D.EMPRESA = :entity "
     "  AND D.BALCO NOT LIKE '3111%' "
-    "  AND (D.DATA_ENCERRA IS NULL OR D.DATA_ENCERRA >= ?) "
+    "  AND (D.DATA_ENCERRA IS NULL OR D.DATA_ENCERRA >= :monthStart) "
     "ORDER BY 1").arg(AccountClass(QStringLiteral("D")));
 
-// The month's movements of the entity's bank accounts. Every member takes the
-// parameters first day, last day, entity.
+struct AccountFields : BankPartsFields {
+    Field code{this, "CODREDUZIDO"};
+    Field organ{this, "CODIGOORGAO"};
+    Field applicationType{this, "TIPOAPLICACAO"};
+    Field accountType{this, "TIPOCONTA"};
+    Field description{this, "DESCCONTABANCARIA"};
+    Field closingDate{this, "DATAENCERRAMENTO"};
+};
+
+// The month's movements of the entity's bank accounts. CONTACTRANSF is the
+// bank account of the other side of a transfer.
 const QString kMovements = QStringLiteral(
     // budget revenue
     "SELECT D.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, '1' AS TIPOMOVIMENTO, '01' AS TIPOENTRSAIDA, "
-    "       CAST(SUM(R.VAREC) AS NUMERIC(14,2)) AS VALORENTRSAIDA, "
-    "       CAST('' AS VARCHAR(20)) AS CONTACTRANSF, CAST(COALESCE(D.CONTAC, '0001') AS VARCHAR(20)) AS CONTATRANSF "
+    "       CAST(SUM(R.VAREC) AS NUMERIC(14,2)) AS VALORENTRSAIDA, CAST('' AS VARCHAR(20)) AS CONTACTRANSF "
     "FROM RECEIT R "
     "LEFT JOIN DESCON D ON D.CONTA = R.CONTA "
     "LEFT JOIN RECDIS RD ON RD.FICHA = R.FICHA "
     "WHERE RD.EXTRA = 'N' AND SUBSTRING(RD.CODRE FROM 1 FOR 4) NOT IN ('1325', '1326', '1327', '1328') "
-    "  AND R.CONTA NOT IN %1 AND R.DTLAN BETWEEN ? AND ? AND RD.EMPRESA = ? "
-    "GROUP BY 1, 2, 3, 5, 6 "
+    "  AND R.CONTA NOT IN %1 AND %2 AND RD.EMPRESA = :entity "
+    "GROUP BY 1, 2, 3, 5 "
     "UNION ALL "
     // income of applications
-    "SELECT D.COD_RELACIONAMENTO_TCE, '1', '04', CAST(SUM(R.VAREC) AS NUMERIC(14,2)), "
-    "       '', COALESCE(D.CONTAC, '0001') "
+    "SELECT D.COD_RELACIONAMENTO_TCE, '1', '04', CAST(SUM(R.VAREC) AS NUMERIC(14,2)), '' "
     "FROM RECEIT R "
     "LEFT JOIN DESCON D ON D.CONTA = R.CONTA "
     "LEFT JOIN RECDIS RD ON RD.FICHA = R.FICHA "
     "WHERE RD.EXTRA = 'N' AND SUBSTRING(RD.CODRE FROM 1 FOR 4) IN ('1325', '1326', '1327', '1328') "
     "  AND R.FICHA NOT IN (SELECT FICHA FROM RECDIS WHERE COD_TCE LIKE '9%') AND R.VAREC > 0 "
-    "  AND R.CONTA NOT IN %1 AND R.DTLAN BETWEEN ? AND ? AND RD.EMPRESA = ? "
-    "GROUP BY 1, 2, 3, 5, 6 "
+    "  AND R.CONTA NOT IN %1 AND %2 AND RD.EMPRESA = :entity "
+    "GROUP BY 1, 2, 3, 5 "
     "UNION ALL "
-    // transfers in: the origin's bank account number and its ledger account
-    "SELECT DC.COD_RELACIONAMENTO_TCE, '1', '05', COALESCE(SUM(TR.VALOR), 0), "
-    "       O.CONTAC, CAST(TR.CONTAORIGEM AS VARCHAR(20)) "
+    // transfers in: the origin's bank account
+    "SELECT DC.COD_RELACIONAMENTO_TCE, '1', '05', COALESCE(SUM(TR.VALOR), 0), O.CONTAC "
     "FROM TRANSFERENCIA TR "
     "LEFT JOIN DESCON DC ON DC.CONTA = TR.CONTADESTINO "
     "LEFT JOIN DESCON O ON O.CONTA = TR.CONTAORIGEM "
-    "WHERE TR.CONTADESTINO NOT IN %1 AND TR.DTLAN BETWEEN ? AND ? AND DC.EMPRESA = ? "
-    "GROUP BY 1, 2, 3, 5, 6 "
+    "WHERE TR.CONTADESTINO NOT IN %1 AND %3 AND DC.EMPRESA = :entity "
+    "GROUP BY 1, 2, 3, 5 "
     "UNION ALL "
-    // transfers out: the destination's bank account number and its ledger account
-    "SELECT DC.COD_RELACIONAMENTO_TCE, '2', '06', COALESCE(SUM(TR.VALOR), 0), "
-    "       T.CONTAC, CAST(TR.CONTADESTINO AS VARCHAR(20)) "
+    // transfers out: the destination's bank account
+    "SELECT DC.COD_RELACIONAMENTO_TCE, '2', '06', COALESCE(SUM(TR.VALOR), 0), T.CONTAC "
     "FROM TRANSFERENCIA TR "
     "LEFT JOIN DESCON DC ON DC.CONTA = TR.CONTAORIGEM "
     "LEFT JOIN DESCON T ON T.CONTA = TR.CONTADESTINO "
-    "WHERE TR.CONTAORIGEM NOT IN %1 AND TR.DTLAN BETWEEN ? AND ? AND DC.EMPRESA = ? "
-    "GROUP BY 1, 2, 3, 5, 6 "
+    "WHERE TR.CONTAORIGEM NOT IN %1 AND %3 AND DC.EMPRESA = :entity "
+    "GROUP BY 1, 2, 3, 5 "
     "UNION ALL "
     // budget payments
-    "SELECT DC.COD_RELACIONAMENTO_TCE, '2', '08', COALESCE(SUM(RT.VALOR), 0), '', COALESCE(DC.CONTAC, '0001') "
+    "SELECT DC.COD_RELACIONAMENTO_TCE, '2', '08', COALESCE(SUM(RT.VALOR), 0), '' "
     "FROM RATEIO_PAGAMENTO RT "
     "LEFT JOIN DESPES DP ON DP.PKEMP = RT.PKEMP "
     "LEFT JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
     "LEFT JOIN DESCON DC ON DC.CONTA = RT.CONTA "
     "WHERE (DD.BALCO IS NULL OR DD.BALCO LIKE '3211%') AND RT.VALOR > 0 "
-    "  AND RT.CONTA NOT IN %1 AND RT.DTLAN BETWEEN ? AND ? AND RT.EMPRESA = ? "
-    "GROUP BY 1, 2, 3, 5, 6 "
+    "  AND RT.CONTA NOT IN %1 AND %4 AND RT.EMPRESA = :entity "
+    "GROUP BY 1, 2, 3, 5 "
     "UNION ALL "
     // cancelled budget payments
-    "SELECT DC.COD_RELACIONAMENTO_TCE, '1', '10', COALESCE(SUM(RT.VALOR * -1), 0), '', COALESCE(DC.CONTAC, '0001') "
+    "SELECT DC.COD_RELACIONAMENTO_TCE, '1', '10', COALESCE(SUM(RT.VALOR * -1), 0), '' "
     "FROM RATEIO_PAGAMENTO RT "
     "LEFT JOIN DESPES DP ON DP.PKEMP = RT.PKEMP "
     "LEFT JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
     "LEFT JOIN DESCON DC ON DC.CONTA = RT.CONTA "
     "WHERE (DD.BALCO IS NULL OR DD.BALCO LIKE '3211%') AND RT.VALOR < 0 "
-    "  AND RT.CONTA NOT IN %1 AND RT.DTLAN BETWEEN ? AND ? AND RT.EMPRESA = ? "
-    "GROUP BY 1, 2, 3, 5, 6 "
+    "  AND RT.CONTA NOT IN %1 AND %4 AND RT.EMPRESA = :entity "
+    "GROUP BY 1, 2, 3, 5 "
     "UNION ALL "
     // other payments (of items outside the budget)
-    "SELECT DC.COD_RELACIONAMENTO_TCE, '2', '99', COALESCE(SUM(RT.VALOR), 0), '', COALESCE(DC.CONTAC, '0001') "
+    "SELECT DC.COD_RELACIONAMENTO_TCE, '2', '99', COALESCE(SUM(RT.VALOR), 0), '' "
     "FROM RATEIO_PAGAMENTO RT "
     "LEFT JOIN DESPES DP ON DP.PKEMP = RT.PKEMP "
     "LEFT JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
     "LEFT JOIN DESCON DC ON DC.CONTA = RT.CONTA "
     "WHERE DD.BALCO IS NOT NULL AND DD.BALCO NOT LIKE '3211%' AND RT.VALOR > 0 "
-    "  AND RT.CONTA NOT IN %1 AND RT.DTLAN BETWEEN ? AND ? AND RT.EMPRESA = ? "
-    "GROUP BY 1, 2, 3, 5, 6 "
+    "  AND RT.CONTA NOT IN %1 AND %4 AND RT.EMPRESA = :entity "
+    "GROUP BY 1, 2, 3, 5 "
     "UNION ALL "
     // extra-budgetary receipts
-    "SELECT DC.COD_RELACIONAMENTO_TCE, '1', '99', CAST(SUM(R.VAREC) AS NUMERIC(14,2)), '', COALESCE(DC.CONTAC, '0001') "
+    "SELECT DC.COD_RELACIONAMENTO_TCE, '1', '99', CAST(SUM(R.VAREC) AS NUMERIC(14,2)), '' "
     "FROM RECEIT R "
     "LEFT JOIN DESCON DC ON DC.CONTA = R.CONTA "
     "LEFT JOIN RECDIS RD ON RD.FICHA = R.FICHA "
     "WHERE RD.EXTRA = 'S' AND R.VAREC > 0 "
-    "  AND R.CONTA NOT IN %1 AND R.DTLAN BETWEEN ? AND ? AND RD.EMPRESA = ? "
-    "GROUP BY 1, 2, 3, 5, 6 "
+    "  AND R.CONTA NOT IN %1 AND %2 AND RD.EMPRESA = :entity "
+    "GROUP BY 1, 2, 3, 5 "
     "UNION ALL "
     // reversed extra-budgetary receipts (a negative sum, written without its sign)
-    "SELECT DC.COD_RELACIONAMENTO_TCE, '2', '10', CAST(SUM(R.VAREC) AS NUMERIC(14,2)), '', COALESCE(DC.CONTAC, '0001') "
+    "SELECT DC.COD_RELACIONAMENTO_TCE, '2', '10', CAST(SUM(R.VAREC) AS NUMERIC(14,2)), '' "
     "FROM RECEIT R "
     "LEFT JOIN DESCON DC ON DC.CONTA = R.CONTA "
     "LEFT JOIN RECDIS RD ON RD.FICHA = R.FICHA "
     "WHERE RD.EXTRA = 'S' AND R.VAREC < 0 "
-    "  AND R.CONTA NOT IN %1 AND R.DTLAN BETWEEN ? AND ? AND RD.EMPRESA = ? "
-    "GROUP BY 1, 2, 3, 5, 6 "
-    "ORDER BY 1, 2, 3, 5, 6").arg(CashAccountsSubselect());
-const int kMovementMembers = 9;
+    "  AND R.CONTA NOT IN %1 AND %2 AND RD.EMPRESA = :entity "
+    "GROUP BY 1, 2, 3, 5 "
+    "ORDER BY 1, 2, 3, 5")
+                                 .arg(CashAccountsSubselect(), InReferenceMonth(QStringLiteral("R.DTLAN")),
+                                      InReferenceMonth(QStringLiteral("TR.DTLAN")),
+                                      InReferenceMonth(QStringLiteral("RT.DTLAN")));
+
+struct MovementFields : Fields {
+    Field code{this, "CODREDUZIDO"};
+    Field movementType{this, "TIPOMOVIMENTO"};
+    Field entranceExit{this, "TIPOENTRSAIDA"};
+    Field value{this, "VALORENTRSAIDA"};
+    Field transferAccount{this, "CONTACTRANSF"};
+};
+
+struct RevenueFields : Fields {
+    Field code{this, "CODREDUZIDO"};
+    Field deduction{this, "IDENTIFICADORDEDUCAO"};
+    Field revenueCode{this, "RUBRICA"};
+    Field value{this, "VLRECEITACONT"};
+};
 
 // ---------------------------------------------------------------- records
 
 struct Movement {
-    QString movementType;  // TIPOMOVIMENTO: "1" entrance, "2" exit
-    QString entranceExit;  // TIPOENTRSAIDA
+    QString movementType;    // TIPOMOVIMENTO: "1" entrance, "2" exit
+    QString entranceExit;    // TIPOENTRSAIDA
     Decimal value;
-    QString bankAccountTransf; // CONTACTRANSF
-    QString accountTransf;     // CONTATRANSF
+    QString transferAccount; // CONTACTRANSF
 };
 
 struct Revenue {
@@ -234,16 +291,6 @@ struct Revenue {
     QString code;      // the court revenue code as written
     Decimal value;
 };
-
-// Rows of a detail statement by the account's reduced code, in the statement's order.
-template <typename Row, typename Read>
-QHash<QString, QList<Row>> RowsByReducedCode(Cursor rows, Read read)
-{
-    QHash<QString, QList<Row>> byCode;
-    while (rows.next())
-        byCode[rows[QStringLiteral("CODREDUZIDO")].text()].append(read(rows));
-    return byCode;
-}
 
 // Court codes longer than eight digits lose their first two (the deduction prefix
 // travels in its own field) and are cut to ten.
@@ -255,21 +302,18 @@ QString PreparedRevenueCode(const QString &rubrica)
 
 const QString kBankResolution = QStringLiteral("INFORMAR EM: MÓDULO CONTAS - CONTA CORRENTES  - MANUTENÇÃO.");
 
-// The other account of a movement. Transfers (05, 06, 07, 09) take it from CONTATRANSF,
-// the counterpart's ledger account, and report it when missing; 03 and 04 take
-// CONTACTRANSF, which the income of applications (04) never has, so nothing is
-// reported for them; any other type has none.
+// The other account of a movement: the bank account the money came from or
+// went to. A transfer between bank accounts (05, 06) without it is reported;
+// the cash movements 03 and 04 never name one for the income of applications,
+// so nothing is reported for them; any other type has none.
 NumberAndDigit TransferAccount(GenerationRun &run, const Movement &movement, const QString &accountText)
 {
-    static const QStringList fromLedgerAccount = {QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("07"),
-                                                  QStringLiteral("09")};
-    static const QStringList fromBankAccount = {QStringLiteral("03"), QStringLiteral("04")};
-    if (fromBankAccount.contains(movement.entranceExit))
-        return SplitAccount(movement.bankAccountTransf, DashDigit::AfterDash);
-    if (!fromLedgerAccount.contains(movement.entranceExit))
+    static const QStringList transfers = {QStringLiteral("05"), QStringLiteral("06")};
+    static const QStringList cashMovements = {QStringLiteral("03"), QStringLiteral("04")};
+    if (!transfers.contains(movement.entranceExit) && !cashMovements.contains(movement.entranceExit))
         return {};
-    const NumberAndDigit account = SplitAccount(movement.accountTransf, DashDigit::AfterDash);
-    if (IsBlank(account.number))
+    const NumberAndDigit account = SplitAccount(movement.transferAccount, DashDigit::AfterDash);
+    if (transfers.contains(movement.entranceExit) && IsBlank(account.number))
         run.LogProblem(QStringLiteral("CONTA BANCÁRIA DE ONDE SAIU O RECURSO DA CONTA: ") + accountText,
                        QStringLiteral("NÃO INFORMADO."), kBankResolution);
     return account;
@@ -300,46 +344,41 @@ void AcompMens_CTB(GenerationRun &run)
         return;
     RenumberBankAccounts(run);
 
-    GenerationContext &c = run.context();
-    const BalancePeriods period = BalancePeriodsOf(c);
-    const Params month = {period.monthFirst, period.monthLast, c.EntityCode};
-
-    const auto movements = RowsByReducedCode<Movement>(
-        run.OpenQuery(kMovements, RepeatedParams(month, kMovementMembers)), [](const Cursor &row) {
-            return Movement{row[QStringLiteral("TIPOMOVIMENTO")].text(), row[QStringLiteral("TIPOENTRSAIDA")].text(),
-                            row[QStringLiteral("VALORENTRSAIDA")].toDecimal(),
-                            row[QStringLiteral("CONTACTRANSF")].text(), row[QStringLiteral("CONTATRANSF")].text()};
-        });
-    const auto revenue = RowsByReducedCode<Revenue>(
-        run.OpenQuery(RevenueByCourtCodeStatement(false), month), [](const Cursor &row) {
-            return Revenue{row[QStringLiteral("IDENTIFICADORDEDUCAO")].text(),
-                           PreparedRevenueCode(row[QStringLiteral("RUBRICA")].text()),
-                           row[QStringLiteral("VLRECEITACONT")].toDecimal()};
-        });
-
-    QHash<QString, Balances> balances; // an account without code, or without entries, has zero balances
-    Cursor balanceRows = run.OpenQuery(kBalances, {period.openingEnd, period.openingEnd, period.yearStart, period.monthLast});
+    MovementFields m;
+    const auto movements = GroupRows<Movement>(run.OpenQuery(kMovements, m), m.code, [&](const Cursor &row) {
+        return Movement{row[m.movementType].text(), row[m.entranceExit].text(), row[m.value].toDecimal(),
+                        row[m.transferAccount].text()};
+    });
+    RevenueFields r;
+    const auto revenue = GroupRows<Revenue>(run.OpenQuery(RevenueByCourtCodeStatement(false), r), r.code,
+                                            [&](const Cursor &row) {
+                                                return Revenue{row[r.deduction].text(),
+                                                               PreparedRevenueCode(row[r.revenueCode].text()),
+                                                               row[r.value].toDecimal()};
+                                            });
+    const Bindings balancePeriods = BalanceBindings(run.context());
+    QHash<BankParts, Balances> balances; // an account without entries has zero balances
+    BalanceFields b;
+    Cursor balanceRows = run.OpenQuery(kBalances, b, balancePeriods);
     while (balanceRows.next())
-        balances.insert(balanceRows[QStringLiteral("CODREDUZIDO")].text(),
-                        {balanceRows[QStringLiteral("SALDOINICIAL")].toDecimal(),
-                         balanceRows[QStringLiteral("SALDOFINAL")].toDecimal()});
+        balances.insert(BankPartsOf(balanceRows, b), {balanceRows[b.opening].toDecimal(), balanceRows[b.closing].toDecimal()});
 
-    Cursor &account = run.OpenMainQuery(kAccounts, {c.EntityCode, period.monthFirst});
+    AccountFields f;
+    Cursor &account = run.OpenMainQuery(kAccounts, f);
     while (run.NextRecord()) {
-        const QString storedCode = account[QStringLiteral("CODREDUZIDO")].text();
+        const QString storedCode = account[f.code].text();
         const QString code = OnlyDigits(storedCode);
-        c.OrganCode = OrganCodeOf(account[QStringLiteral("CODIGOORGAO")]);
-        const QString bank = account[QStringLiteral("BANCO")].text();
-        const QString accountText = account[QStringLiteral("CONTABANCARIA")].text();
-        const NumberAndDigit agency = SplitAgency(account[QStringLiteral("AGENCIA")].text());
+        const QString organ = run.SetOrganCode(account[f.organ]);
+        const QString bank = account[f.bank].text();
+        const QString accountText = account[f.account].text();
+        const NumberAndDigit agency = SplitAgency(account[f.agency].text());
         const NumberAndDigit number = SplitAccount(accountText, DashDigit::LastCharacter);
-        const QString accountType = account[QStringLiteral("TIPOCONTA")].text();
-        const QString applicationType =
-            accountType == QStringLiteral("02") ? account[QStringLiteral("TIPOAPLICACAO")].text() : QString();
+        const QString accountType = account[f.accountType].text();
+        const QString applicationType = accountType == QStringLiteral("02") ? account[f.applicationType].text() : QString();
         // The closing date is written in the month the account was closed.
-        const QDate closed = account[QStringLiteral("DATAENCERRAMENTO")].toDate();
-        const QString closingDate = closed.isValid() && closed <= period.monthLast ? DateDigits(closed) : QString();
-        const Balances balance = storedCode.isEmpty() ? Balances{} : balances.value(storedCode);
+        const QDate closed = account[f.closingDate].toDate();
+        const QString closingDate = closed.isValid() && closed < run.context().NextMonthStart ? DateDigits(closed) : QString();
+        const Balances balance = balances.value(BankPartsOf(account, f));
 
         if (IsBlank(bank))
             run.LogProblem(QStringLiteral("BANCO DA CONTA: ") + accountText, QStringLiteral("NÃO INFORMADO."),
@@ -347,11 +386,10 @@ void AcompMens_CTB(GenerationRun &run)
         if (IsBlank(agency.number))
             run.LogProblem(QStringLiteral("AGENCIA DA CONTA: ") + accountText, QStringLiteral("NÃO INFORMADO."),
                            kBankResolution);
-        run.WriteRecordLine(Record{QStringLiteral("10"), code, c.OrganCode, FreeText(bank, 10),
-                                   FreeText(agency.number, 10), agency.digit, number.number, number.digit,
-                                   accountType, applicationType,
-                                   account[QStringLiteral("TIPORECURSO")].text(),
-                                   FreeText(account[QStringLiteral("DESCCONTABANCARIA")].text(), 50),
+        run.WriteRecordLine(Record{QStringLiteral("10"), code, organ, FreeText(bank, FieldLength::BankCode),
+                                   FreeText(agency.number, FieldLength::AgencyNumber), agency.digit, number.number,
+                                   number.digit, accountType, applicationType, account[f.accountClass].text(),
+                                   FreeText(account[f.description].text(), FieldLength::BankAccountDescription),
                                    SignedMoneyDigits(balance.opening), SignedMoneyDigits(balance.closing),
                                    closingDate});
 

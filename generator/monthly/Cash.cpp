@@ -2,10 +2,14 @@
 // cash revenue by court code. The accounts' reduced codes are those the bank accounts
 // file (CTB) writes into DESCON; without CTB in the run, those of an earlier run.
 #include "generator/monthly/MonthlyGenerators.h"
-#include "generator/monthly/TreasuryFields.h"
 
 #include "data/Helpers.h"
+#include "generator/FieldLengths.h"
 #include "generator/GenerationRun.h"
+#include "generator/SqlFragments.h"
+#include "generator/monthly/BankAccountNumbers.h"
+#include "generator/monthly/LedgerBalances.h"
+#include "generator/monthly/RevenueByCourtCode.h"
 
 #include <QList>
 
@@ -18,15 +22,21 @@ const QString kCashPosition = QStringLiteral(
     "SELECT CODIGOORGAO, SUM(SALDOINICIAL) AS SALDOINICIAL, SUM(SALDOFINAL) AS SALDOFINAL "
     "FROM (SELECT TE.CODAUDESP AS CODIGOORGAO, "
     "             (SELECT COALESCE(SUM(I.CREDI), 0) - COALESCE(SUM(I.DEBIT), 0) FROM ORDCAI I "
-    "              WHERE I.CONTA = D.CONTA AND I.DTLAN BETWEEN ? AND ?) AS SALDOINICIAL, "
+    "              WHERE I.CONTA = D.CONTA AND I.DTLAN >= :yearStart AND I.DTLAN < :openingEnd) AS SALDOINICIAL, "
     "             (SELECT COALESCE(SUM(I.CREDI), 0) - COALESCE(SUM(I.DEBIT), 0) FROM ORDCAI I "
-    "              WHERE I.CONTA = D.CONTA AND I.DTLAN BETWEEN ? AND ?) AS SALDOFINAL "
+    "              WHERE I.CONTA = D.CONTA AND I.DTLAN >= :yearStart AND I.DTLAN < :nextMonthStart) AS SALDOFINAL "
     "      FROM DESCON D "
     "      LEFT JOIN TABEMPRESA TE ON TE.EMPRESA = D.EMPRESA "
-    "      WHERE D.EMPRESA = ? AND D.BALCO LIKE '3111%') "
+    "      WHERE D.EMPRESA = :entity AND D.BALCO LIKE '3111%') "
     "GROUP BY 1");
 
-// The month's cash movements. Every member takes the parameters first day, last day, entity.
+struct CashPositionFields : Fields {
+    Field organ{this, "CODIGOORGAO"};
+    Field opening{this, "SALDOINICIAL"};
+    Field closing{this, "SALDOFINAL"};
+};
+
+// The month's cash movements.
 const QString kCashMovements = QStringLiteral(
     // budget revenue received in cash
     "SELECT D.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, '1' AS TIPOMOVIMENTO, '01' AS TIPOENTRSAIDA, "
@@ -37,7 +47,7 @@ const QString kCashMovements = QStringLiteral(
     "JOIN RECDIS RD ON RD.FICHA = R.FICHA "
     "WHERE R.CONTA IN %1 AND RD.EXTRA = 'N' AND R.VAREC > 0 "
     "  AND R.FICHA NOT IN (SELECT FICHA FROM RECDIS WHERE COD_TCE LIKE '9%') "
-    "  AND R.DTLAN BETWEEN ? AND ? AND RD.EMPRESA = ? "
+    "  AND %2 AND RD.EMPRESA = :entity "
     "GROUP BY 1, 2, 3, 5, 6 "
     "UNION ALL "
     // from a bank account into cash: the origin's bank account
@@ -46,7 +56,7 @@ const QString kCashMovements = QStringLiteral(
     "LEFT JOIN DESCON DC ON DC.CONTA = TR.CONTADESTINO "
     "LEFT JOIN DESCON O ON O.CONTA = TR.CONTAORIGEM "
     "WHERE TR.CONTAORIGEM NOT IN %1 AND TR.CONTADESTINO IN %1 "
-    "  AND TR.DTLAN BETWEEN ? AND ? AND DC.EMPRESA = ? "
+    "  AND %3 AND DC.EMPRESA = :entity "
     "GROUP BY 1, 2, 3, 5, 6 "
     "UNION ALL "
     // from cash into a bank account: the destination's bank account
@@ -55,7 +65,7 @@ const QString kCashMovements = QStringLiteral(
     "LEFT JOIN DESCON DC ON DC.CONTA = TR.CONTAORIGEM "
     "LEFT JOIN DESCON T ON T.CONTA = TR.CONTADESTINO "
     "WHERE TR.CONTADESTINO NOT IN %1 AND TR.CONTAORIGEM IN %1 "
-    "  AND TR.DTLAN BETWEEN ? AND ? AND DC.EMPRESA = ? "
+    "  AND %3 AND DC.EMPRESA = :entity "
     "GROUP BY 1, 2, 3, 5, 6 "
     "UNION ALL "
     // budget payments in cash
@@ -65,7 +75,7 @@ const QString kCashMovements = QStringLiteral(
     "LEFT JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
     "LEFT JOIN DESCON DC ON DC.CONTA = RT.CONTA "
     "WHERE RT.CONTA IN %1 AND (DD.BALCO IS NULL OR DD.BALCO LIKE '3211%') AND RT.VALOR > 0 "
-    "  AND RT.DTLAN BETWEEN ? AND ? AND RT.EMPRESA = ? "
+    "  AND %4 AND RT.EMPRESA = :entity "
     "GROUP BY 1, 2, 3, 5, 6 "
     "UNION ALL "
     // cancelled budget payments in cash
@@ -75,7 +85,7 @@ const QString kCashMovements = QStringLiteral(
     "LEFT JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
     "LEFT JOIN DESCON DC ON DC.CONTA = RT.CONTA "
     "WHERE RT.CONTA IN %1 AND RT.VALOR < 0 AND (DD.BALCO IS NULL OR DD.BALCO LIKE '3211%') "
-    "  AND RT.DTLAN BETWEEN ? AND ? AND DD.EMPRESA = ? "
+    "  AND %4 AND DD.EMPRESA = :entity "
     "GROUP BY 1, 2, 3, 5, 6 "
     "UNION ALL "
     // extra-budgetary receipts in cash
@@ -85,7 +95,7 @@ const QString kCashMovements = QStringLiteral(
     "JOIN RECDIS RD ON RD.FICHA = R.FICHA "
     "LEFT JOIN DESCON DC ON DC.CONTA = R.CONTA "
     "WHERE RD.EXTRA = 'S' AND R.CONTA IN %1 AND R.VAREC > 0 "
-    "  AND R.DTLAN BETWEEN ? AND ? AND RD.EMPRESA = ? "
+    "  AND %2 AND RD.EMPRESA = :entity "
     "GROUP BY 1, 2, 3, 5, 6 "
     "UNION ALL "
     // their reversals
@@ -95,10 +105,28 @@ const QString kCashMovements = QStringLiteral(
     "JOIN RECDIS RD ON RD.FICHA = R.FICHA "
     "LEFT JOIN DESCON DC ON DC.CONTA = R.CONTA "
     "WHERE RD.EXTRA = 'S' AND R.CONTA IN %1 AND R.VAREC < 0 "
-    "  AND R.DTLAN BETWEEN ? AND ? AND RD.EMPRESA = ? "
+    "  AND %2 AND RD.EMPRESA = :entity "
     "GROUP BY 1, 2, 3, 5, 6 "
-    "ORDER BY 2, 1, 3, 5").arg(CashAccountsSubselect());
-const int kCashMovementMembers = 7;
+    "ORDER BY 2, 1, 3, 5")
+                                     .arg(CashAccountsSubselect(), InReferenceMonth(QStringLiteral("R.DTLAN")),
+                                          InReferenceMonth(QStringLiteral("TR.DTLAN")),
+                                          InReferenceMonth(QStringLiteral("RT.DTLAN")));
+
+struct CashMovementFields : Fields {
+    Field code{this, "CODREDUZIDO"};
+    Field movementType{this, "TIPOMOVIMENTO"};
+    Field entranceExit{this, "TIPOENTRSAIDA"};
+    Field value{this, "VALORENTRSAIDA"};
+    Field transferAccount{this, "CONTACTRANSF"};
+    Field description{this, "DESCR"};
+};
+
+struct CashRevenueFields : Fields {
+    Field code{this, "CODREDUZIDO"};
+    Field deduction{this, "IDENTIFICADORDEDUCAO"};
+    Field revenueCode{this, "RUBRICA"};
+    Field value{this, "VLRECEITACONT"};
+};
 
 struct CashMovement {
     QString code;
@@ -116,29 +144,31 @@ struct CashRevenue {
     Decimal value;
 };
 
-QList<CashMovement> ReadMovements(Cursor rows)
+QList<CashMovement> ReadMovements(GenerationRun &run)
 {
     QList<CashMovement> movements;
-    while (rows.next()) {
-        const QString entranceExit = rows[QStringLiteral("TIPOENTRSAIDA")].text();
+    CashMovementFields f;
+    Cursor row = run.OpenQuery(kCashMovements, f);
+    while (row.next()) {
+        const QString entranceExit = row[f.entranceExit].text();
         // Only the extra-budgetary movements (type 10) carry a description.
-        const QString description =
-            entranceExit == QStringLiteral("10") ? FreeText(rows[QStringLiteral("DESCR")].text(), 60) : QString();
-        movements.append({OnlyDigits(rows[QStringLiteral("CODREDUZIDO")].text()),
-                          rows[QStringLiteral("TIPOMOVIMENTO")].text(), entranceExit, description,
-                          rows[QStringLiteral("VALORENTRSAIDA")].toDecimal(),
-                          SplitAccount(rows[QStringLiteral("CONTACTRANSF")].text(), DashDigit::AfterDash)});
+        const QString description = entranceExit == QStringLiteral("10")
+                                        ? FreeText(row[f.description].text(), FieldLength::CashMovementDescription)
+                                        : QString();
+        movements.append({OnlyDigits(row[f.code].text()), row[f.movementType].text(), entranceExit, description,
+                          row[f.value].toDecimal(), SplitAccount(row[f.transferAccount].text(), DashDigit::AfterDash)});
     }
     return movements;
 }
 
-QList<CashRevenue> ReadRevenue(Cursor rows)
+QList<CashRevenue> ReadRevenue(GenerationRun &run)
 {
     QList<CashRevenue> revenue;
-    while (rows.next())
-        revenue.append({OnlyDigits(rows[QStringLiteral("CODREDUZIDO")].text()),
-                        rows[QStringLiteral("IDENTIFICADORDEDUCAO")].text(), rows[QStringLiteral("RUBRICA")].text(),
-                        rows[QStringLiteral("VLRECEITACONT")].toDecimal()});
+    CashRevenueFields f;
+    Cursor row = run.OpenQuery(RevenueByCourtCodeStatement(true), f);
+    while (row.next())
+        revenue.append({OnlyDigits(row[f.code].text()), row[f.deduction].text(), row[f.revenueCode].text(),
+                        row[f.value].toDecimal()});
     return revenue;
 }
 
@@ -146,7 +176,7 @@ void WriteRevenue(GenerationRun &run, const QList<CashRevenue> &revenue)
 {
     for (const CashRevenue &r : revenue) {
         if (!IsApplicationIncome(r.rubrica))
-            run.WriteRecordLine(Record{QStringLiteral("12"), r.code, r.deduction, FreeText(r.rubrica, 18),
+            run.WriteRecordLine(Record{QStringLiteral("12"), r.code, r.deduction, FreeText(r.rubrica, FieldLength::RevenueCode),
                                        MoneyDigits(r.value)});
     }
 }
@@ -159,21 +189,15 @@ void AcompMens_CAIXA(GenerationRun &run)
 {
     if (!run.BeginFile(QStringLiteral("5.19")))
         return;
-    GenerationContext &c = run.context();
-    const BalancePeriods period = BalancePeriodsOf(c);
-    const Params month = {period.monthFirst, period.monthLast, c.EntityCode};
+    const QList<CashMovement> movements = ReadMovements(run);
+    const QList<CashRevenue> revenue = ReadRevenue(run);
 
-    const QList<CashMovement> movements =
-        ReadMovements(run.OpenQuery(kCashMovements, RepeatedParams(month, kCashMovementMembers)));
-    const QList<CashRevenue> revenue = ReadRevenue(run.OpenQuery(RevenueByCourtCodeStatement(true), month));
-
-    Cursor &position = run.OpenMainQuery(
-        kCashPosition, {period.yearStart, period.openingEnd, period.yearStart, period.monthLast, c.EntityCode});
+    CashPositionFields f;
+    Cursor &position = run.OpenMainQuery(kCashPosition, f, BalanceBindings(run.context()));
     while (run.NextRecord()) {
-        c.OrganCode = OrganCodeOf(position[QStringLiteral("CODIGOORGAO")]);
-        run.WriteRecordLine(Record{QStringLiteral("10"), c.OrganCode,
-                                   SignedMoneyDigits(position[QStringLiteral("SALDOINICIAL")].toDecimal()),
-                                   SignedMoneyDigits(position[QStringLiteral("SALDOFINAL")].toDecimal())});
+        run.WriteRecordLine(Record{QStringLiteral("10"), run.SetOrganCode(position[f.organ]),
+                                   SignedMoneyDigits(position[f.opening].toDecimal()),
+                                   SignedMoneyDigits(position[f.closing].toDecimal())});
 
         // Every cash movement of the month follows; the cash revenue detail follows the
         // first entrance movement, once.

@@ -3,10 +3,15 @@
 
 #include "data/DataPacket.h"
 #include "data/Helpers.h"
+#include "generator/FieldLengths.h"
 #include "generator/GenerationRun.h"
+#include "generator/GroupedRows.h"
+#include "generator/SqlFragments.h"
+#include "generator/monthly/ExpenseSql.h"
 
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace sicom {
 
@@ -14,12 +19,14 @@ namespace {
 
 // ---------------------------------------------------------------- 5.20 EMP
 
-// One row per commitment of the month. A contract with several amendments
-// brings only its latest amendment, and a procurement number linked to several
-// processes only its first process: the court rejects a commitment sent twice.
+// One row per commitment of the month. The amendment named is the contract's
+// latest one signed on or before the commitment (a later one did not exist when
+// it was issued, and would change the line when the month is sent again). A
+// procurement number linked to several processes names one of them, the
+// commitment's own entity and year first: the court rejects a commitment sent twice.
 const QString kCommitments = QStringLiteral(R"(SELECT d.PKEMP,
        te.CODAUDESP AS CODIGOORGAO,
-       dd.ORGAO || '0' || dd.UNIDADE AS CODUNIDADE,
+       %1 AS CODUNIDADE,
        dd.FUNCAO AS CODFUNCAO, dd.SUBFUNCAO AS CODSUBFUNCAO, dd.PROGRAMA AS CODPROGRAMA, dd.PROJATIV AS IDACAO,
        SUBSTRING(tc.COD_TCE FROM 1 FOR 6) AS ELEMENTODESPESA,
        SUBSTRING(tc.COD_TCE FROM 7 FOR 2) AS SUBELEMENTO,
@@ -36,7 +43,9 @@ const QString kCommitments = QStringLiteral(R"(SELECT d.PKEMP,
        CASE WHEN d.CONTRATO IS NOT NULL THEN 1 ELSE 2 END AS DESPDECCONTRATO,
        d.CONTRATO AS NROCONTRATO,
        con.DTASSI AS DATAASSINATURACONTRATO,
-       CASE WHEN d.CONTRATO IS NOT NULL THEN ca.TERMO END AS NROSEQUENCIALTERMOADITIVO,
+       (SELECT FIRST 1 ca.TERMO FROM CONTRATOSADITAMENTO ca
+        WHERE ca.CONTRATO = con.CODIGO AND ca.DTLAN <= d.DATAE
+        ORDER BY ca.DTLAN DESC, ca.TERMO DESC) AS NROSEQUENCIALTERMOADITIVO,
        d.LICIT, d.NUMLIC,
        cc.NUMERO AS NROPROCESSOLICITATORIO, cc.ANO AS EXERCICIOPROCESSOLICITATORIO,
        te.NOME_ORDENA AS NOMEORDENADOR, te.CPF_ORDENA AS CPFORDENADOR
@@ -47,25 +56,62 @@ LEFT JOIN TABCATEC tc ON tc.CATEGORIA = d.CATEGORIA AND tc.GRUPO = d.GRUPO AND t
                      AND tc.ELEMENTO = d.ELEMENTO AND tc.DESDOBRO = d.DESDOBRO
 LEFT JOIN DESFOR df ON df.CODIF = d.CODIF
 LEFT JOIN CONTRATOS con ON con.CODIGO = d.CONTRATO
-LEFT JOIN (SELECT CONTRATO, MAX(TERMO) AS TERMO FROM CONTRATOSADITAMENTO GROUP BY CONTRATO) ca
-       ON ca.CONTRATO = con.CODIGO
-LEFT JOIN FONCODIGO fc ON fc.FONCODIGO = dd.FONCODIGO
-LEFT JOIN (SELECT NLICITACAO, MIN(NUMLIC) AS NUMLIC FROM CADLICITACAO GROUP BY NLICITACAO) cl
-       ON cl.NLICITACAO = d.NUMLIC
-LEFT JOIN CADLIC cc ON cc.NUMLIC = cl.NUMLIC
+%2
+LEFT JOIN CADLIC cc ON cc.NUMLIC =
+       (SELECT FIRST 1 p.NUMLIC
+        FROM CADLICITACAO l
+        JOIN CADLIC p ON p.NUMLIC = l.NUMLIC
+        WHERE l.NLICITACAO = d.NUMLIC
+        ORDER BY CASE WHEN p.EMPRESA = dd.EMPRESA THEN 0 ELSE 1 END,
+                 CASE WHEN p.ANO = EXTRACT(YEAR FROM d.DATAE) THEN 0 ELSE 1 END,
+                 p.NUMLIC)
 WHERE dd.EXTRA = 'N'
   AND d.TPEM IN ('OR', 'GL', 'ES', 'AD')
-  AND dd.EMPRESA = ?
-  AND EXTRACT(MONTH FROM d.DATAE) = ?
-  AND EXTRACT(YEAR FROM d.DATAE) = ?
-ORDER BY d.NEMPG, d.DATAE, d.PKEMP)");
+  AND dd.EMPRESA = :entity
+  AND %3
+ORDER BY d.NEMPG, d.DATAE, d.PKEMP)")
+                                  .arg(UnitCodeSql(QStringLiteral("dd")),
+                                       ResourceSourceJoin(QStringLiteral("fc"), QStringLiteral("dd"), QStringLiteral("d")),
+                                       InReferenceMonth(QStringLiteral("d.DATAE")));
+
+struct CommitmentFields : Fields {
+    Field key{this, "PKEMP"};
+    Field organ{this, "CODIGOORGAO"};
+    Field unit{this, "CODUNIDADE"};
+    Field function{this, "CODFUNCAO"};
+    Field subfunction{this, "CODSUBFUNCAO"};
+    Field programme{this, "CODPROGRAMA"};
+    Field action{this, "IDACAO"};
+    Field element{this, "ELEMENTODESPESA"};
+    Field subElement{this, "SUBELEMENTO"};
+    Field source{this, "CODFONTERECURSOS"};
+    Field number{this, "NROEMPENHO"};
+    Field date{this, "DTEMPENHO"};
+    Field modality{this, "MODALIDADEEMPENHO"};
+    Field kind{this, "TPEMPENHO"};
+    Field grossValue{this, "VLBRUTO"};
+    Field creditorName{this, "NOMECREDOR"};
+    Field documentType{this, "TIPODOCUMENTO"};
+    Field document{this, "NRODOCUMENTO"};
+    Field specification{this, "ESPECIFICACAOEMPENHO"};
+    Field byContract{this, "DESPDECCONTRATO"};
+    Field contract{this, "NROCONTRATO"};
+    Field contractSigned{this, "DATAASSINATURACONTRATO"};
+    Field amendment{this, "NROSEQUENCIALTERMOADITIVO"};
+    Field procurementText{this, "LICIT"};
+    Field procurementNumber{this, "NUMLIC"};
+    Field processNumber{this, "NROPROCESSOLICITATORIO"};
+    Field processYear{this, "EXERCICIOPROCESSOLICITATORIO"};
+    Field authoriserName{this, "NOMEORDENADOR"};
+    Field authoriserCpf{this, "CPFORDENADOR"};
+};
 
 // Reinforcements of the month, each under the commitment it reinforces (by its
 // key: commitment numbers restart every year, so a number alone could pick a
 // commitment of another year).
 const QString kReinforcements = QStringLiteral(R"(SELECT dp.PKEMPA,
        te.CODAUDESP AS CODORGAO3,
-       dd.ORGAO || '0' || dd.UNIDADE AS CODUNIDADE3,
+       %1 AS CODUNIDADE3,
        de.NEMPG AS NROEMPENHO3,
        de.DATAE AS DTEMPENHO3,
        dp.NEMPG AS NROREFORCO,
@@ -76,12 +122,26 @@ FROM DESPES dp
 LEFT JOIN DESPES de ON de.PKEMP = dp.PKEMPA
 LEFT JOIN DESDIS dd ON dd.FICHA = dp.FICHA
 LEFT JOIN TABEMPRESA te ON te.EMPRESA = dd.EMPRESA
-LEFT JOIN FONCODIGO fc ON fc.FONCODIGO = dd.FONCODIGO
+%2
 WHERE dp.REFORCO = 'S'
-  AND dd.EMPRESA = ?
-  AND EXTRACT(MONTH FROM dp.DATAE) = ?
-  AND EXTRACT(YEAR FROM dp.DATAE) = ?
-ORDER BY dp.DATAE, dp.NEMPG, dp.PKEMP)");
+  AND dd.EMPRESA = :entity
+  AND %3
+ORDER BY dp.DATAE, dp.NEMPG, dp.PKEMP)")
+                                     .arg(UnitCodeSql(QStringLiteral("dd")),
+                                          ResourceSourceJoin(QStringLiteral("fc"), QStringLiteral("dd"), QStringLiteral("dp")),
+                                          InReferenceMonth(QStringLiteral("dp.DATAE")));
+
+struct ReinforcementFields : Fields {
+    Field commitmentKey{this, "PKEMPA"};
+    Field organ{this, "CODORGAO3"};
+    Field unit{this, "CODUNIDADE3"};
+    Field commitmentNumber{this, "NROEMPENHO3"};
+    Field commitmentDate{this, "DTEMPENHO3"};
+    Field number{this, "NROREFORCO"};
+    Field date{this, "DTREFORCO"};
+    Field source{this, "CODFONTERECURSOS"};
+    Field value{this, "VLREFORCO"};
+};
 
 // The court's expense-element table in the table-definition folder; its name
 // is spelled MG_CATEC.XML, MG_catec.xml or MG_Catec.xml depending on where it
@@ -96,11 +156,6 @@ const QString kProcurementResolution = QStringLiteral(
     "LICITAÇÃO COMPLETA NO COMPRAS)");
 const QString kElementResolution = QStringLiteral("VERIFIQUE EM: MÓDULO TCE > CONFIGURAÇÕES > ELEMENTO DE DESPESA. ");
 
-// Layout lengths of the free texts of record 10.
-constexpr int kCreditorNameLength = 120;
-constexpr int kCommitmentTextLength = 200;
-constexpr int kAuthoriserNameLength = 60; // the whole register column: the name is never cut
-
 // Element code in dotted form (3.3.90.30.01) -> its type as the table writes it.
 QHash<QString, QString> LoadElementTypes(const QString &tableFolder)
 {
@@ -114,11 +169,22 @@ QHash<QString, QString> LoadElementTypes(const QString &tableFolder)
     return types;
 }
 
+// Article 24 (waiver) or 25 (unenforceable) of the procurement law, as a number
+// on its own: not a piece of a longer number ("2025", "124") nor of a date or a
+// process number ("24/03/2025", "PREGÃO 24/2025").
+bool CitesWaiverArticle(const QString &licit)
+{
+    static const QRegularExpression article(QStringLiteral(R"((?<!\d)(?<!\d[/.\-])2[45](?!\d)(?![/.\-]\d))"));
+    return article.match(licit).hasMatch();
+}
+
+} // namespace
+
 // "DESPDECLICITACAO": the kind of procurement from the commitment's procurement text, first match wins.
 QString ProcurementDeclaration(const QString &licit)
 {
     const auto has = [&](const char *word) { return licit.contains(QString::fromUtf8(word)); };
-    if (has("24") || has("25") || has("INEXIGIBILIDADE"))
+    if (CitesWaiverArticle(licit) || has("INEXIGIBILIDADE"))
         return QStringLiteral("3");
     if (licit == QStringLiteral("DISPENSA"))
         return QStringLiteral("1");
@@ -126,6 +192,8 @@ QString ProcurementDeclaration(const QString &licit)
         return QStringLiteral("2");
     return QStringLiteral("1");
 }
+
+namespace {
 
 struct Procurement {
     QString declaration;
@@ -135,20 +203,21 @@ struct Procurement {
 
 // Fields 25 to 27. A procurement (types 2 to 7) needs the process of the
 // purchasing module; "Não Exportar Nº de Licitação nos Empenhos" declares none.
-Procurement ProcurementOf(GenerationRun &run, const Cursor &commitment, const QString &commitmentNumber)
+Procurement ProcurementOf(GenerationRun &run, const Cursor &row, const CommitmentFields &f,
+                          const QString &commitmentNumber)
 {
     if (run.context().SkipProcurementNumber)
         return {QStringLiteral("1"), QString(), QString()};
-    Procurement p{ProcurementDeclaration(commitment[QStringLiteral("LICIT")].text()), QString(), QString()};
+    Procurement p{ProcurementDeclaration(row[f.procurementText].text()), QString(), QString()};
     if (!QStringLiteral("2,3,4,5,6,7").contains(p.declaration))
         return p;
-    p.processNumber = commitment[QStringLiteral("NROPROCESSOLICITATORIO")].text();
-    p.processYear = commitment[QStringLiteral("EXERCICIOPROCESSOLICITATORIO")].text();
+    p.processNumber = row[f.processNumber].text();
+    p.processYear = row[f.processYear].text();
     if (IsBlank(p.processNumber)) {
         // The label names the procurement number the commitment quotes: the
         // process number is the value that was not found.
         run.LogProblem(QStringLiteral("Nº DO PROCESSO LICITATORIO (%1) NO EMPENHO:%2")
-                           .arg(commitment[QStringLiteral("NUMLIC")].text(), commitmentNumber),
+                           .arg(row[f.procurementNumber].text(), commitmentNumber),
                        QStringLiteral("NÃO FOI LOCALIZADO."), kProcurementResolution);
     }
     return p;
@@ -180,24 +249,18 @@ struct Reinforcement {
 };
 
 // Records 30 of the month's reinforcements, in date order, by the key of the reinforced commitment.
-QHash<qint64, QList<Reinforcement>> ReadReinforcements(GenerationRun &run, const Params &monthOfEntity)
+QHash<QString, QList<Reinforcement>> ReadReinforcements(GenerationRun &run)
 {
-    QHash<qint64, QList<Reinforcement>> byCommitment;
-    Cursor row = run.OpenQuery(kReinforcements, monthOfEntity);
-    while (row.next()) {
-        if (row[QStringLiteral("PKEMPA")].isNull())
-            continue;
-        const QString commitmentNumber = row[QStringLiteral("NROEMPENHO3")].text();
-        const QString cents = MoneyDigits(row[QStringLiteral("VLREFORCO")].toDecimal());
-        byCommitment[row[QStringLiteral("PKEMPA")].toInt()].append(
-            {commitmentNumber, cents,
-             Record{QStringLiteral("30"), OrganCodeOf(row[QStringLiteral("CODORGAO3")]),
-                    row[QStringLiteral("CODUNIDADE3")].text(), commitmentNumber,
-                    DateDigits(row[QStringLiteral("DTEMPENHO3")].toDate()), row[QStringLiteral("NROREFORCO")].text(),
-                    DateDigits(row[QStringLiteral("DTREFORCO")].toDate()),
-                    row[QStringLiteral("CODFONTERECURSOS")].text(), cents}});
-    }
-    return byCommitment;
+    ReinforcementFields f;
+    return GroupRows<Reinforcement>(run.OpenQuery(kReinforcements, f), f.commitmentKey, [&](const Cursor &row) {
+        const QString commitmentNumber = row[f.commitmentNumber].text();
+        const QString cents = MoneyDigits(row[f.value].toDecimal());
+        return Reinforcement{commitmentNumber, cents,
+                             Record{QStringLiteral("30"), OrganCodeOf(row[f.organ]), row[f.unit].text(),
+                                    commitmentNumber, DateDigits(row[f.commitmentDate].toDate()),
+                                    row[f.number].text(), DateDigits(row[f.date].toDate()), row[f.source].text(),
+                                    cents}};
+    });
 }
 
 void WriteReinforcements(GenerationRun &run, const QList<Reinforcement> &reinforcements)
@@ -216,62 +279,59 @@ void AcompMens_EMP(GenerationRun &run)
 {
     if (!run.BeginFile(QStringLiteral("5.20")))
         return;
-    GenerationContext &c = run.context();
-    const Params monthOfEntity = {c.EntityCode, c.ReferenceMonth.toInt(), c.ExerciseYear};
 
-    Cursor &commitment = run.OpenMainQuery(kCommitments, monthOfEntity);
-    const QHash<qint64, QList<Reinforcement>> reinforcements = ReadReinforcements(run, monthOfEntity);
+    CommitmentFields f;
+    Cursor &row = run.OpenMainQuery(kCommitments, f);
+    const QHash<QString, QList<Reinforcement>> reinforcements = ReadReinforcements(run);
     const QHash<QString, QString> elementTypes = LoadElementTypes(run.TableFolder());
 
     while (run.NextRecord()) {
-        c.OrganCode = OrganCodeOf(commitment[QStringLiteral("CODIGOORGAO")]);
-        const QString unit = commitment[QStringLiteral("CODUNIDADE")].text();
-        const QString element = commitment[QStringLiteral("ELEMENTODESPESA")].text();
-        const QString subElement = commitment[QStringLiteral("SUBELEMENTO")].text();
-        const QString number = OnlyDigits(commitment[QStringLiteral("NROEMPENHO")].text());
-        const QString grossValue = MoneyDigits(commitment[QStringLiteral("VLBRUTO")].toDecimal());
-        const QString authoriser = FreeText(commitment[QStringLiteral("NOMEORDENADOR")].text(), kAuthoriserNameLength);
-        const QString authoriserCpf = OnlyDigits(commitment[QStringLiteral("CPFORDENADOR")].text());
+        const QString organ = run.SetOrganCode(row[f.organ]);
+        const QString unit = row[f.unit].text();
+        const QString element = row[f.element].text();
+        const QString subElement = row[f.subElement].text();
+        const QString number = OnlyDigits(row[f.number].text());
+        const QString grossValue = MoneyDigits(row[f.grossValue].toDecimal());
+        const QString authoriser = FreeText(row[f.authoriserName].text(), FieldLength::OfficerName);
+        const QString authoriserCpf = OnlyDigits(row[f.authoriserCpf].text());
 
         const QString authoriserLabel = QStringLiteral("NOME DO AUTORIZADOR DA DESPESA");
         run.LogFailedChecks({{IsBlank(authoriser), authoriserLabel}, {authoriserCpf.isEmpty(), authoriserLabel}},
                             QStringLiteral("NÃO INFORMADO."), kAuthoriserResolution);
-        const Procurement procurement = ProcurementOf(run, commitment, number);
+        const Procurement procurement = ProcurementOf(run, row, f, number);
         CheckElement(run, elementTypes, DottedElementCode(element, subElement));
 
         run.WriteRecordLine(Record{QStringLiteral("10"),
-                                   c.OrganCode,
+                                   organ,
                                    unit,
-                                   commitment[QStringLiteral("CODFUNCAO")].text(),
-                                   commitment[QStringLiteral("CODSUBFUNCAO")].text(),
-                                   commitment[QStringLiteral("CODPROGRAMA")].text(),
-                                   commitment[QStringLiteral("IDACAO")].text(),
+                                   row[f.function].text(),
+                                   row[f.subfunction].text(),
+                                   row[f.programme].text(),
+                                   row[f.action].text(),
                                    QStringLiteral("    "),
                                    element,
                                    subElement,
                                    number,
-                                   DateDigits(commitment[QStringLiteral("DTEMPENHO")].toDate()),
-                                   commitment[QStringLiteral("MODALIDADEEMPENHO")].text(),
-                                   commitment[QStringLiteral("TPEMPENHO")].text(),
+                                   DateDigits(row[f.date].toDate()),
+                                   row[f.modality].text(),
+                                   row[f.kind].text(),
                                    grossValue,
-                                   FreeText(commitment[QStringLiteral("NOMECREDOR")].text(), kCreditorNameLength),
-                                   commitment[QStringLiteral("TIPODOCUMENTO")].text(),
-                                   OnlyDigits(commitment[QStringLiteral("NRODOCUMENTO")].text()),
-                                   FreeText(commitment[QStringLiteral("ESPECIFICACAOEMPENHO")].text(),
-                                            kCommitmentTextLength),
-                                   commitment[QStringLiteral("DESPDECCONTRATO")].text(),
+                                   FreeText(row[f.creditorName].text(), FieldLength::CreditorName),
+                                   row[f.documentType].text(),
+                                   OnlyDigits(row[f.document].text()),
+                                   FreeText(row[f.specification].text(), FieldLength::Specification),
+                                   row[f.byContract].text(),
                                    QStringLiteral("  "),
-                                   OnlyDigits(commitment[QStringLiteral("NROCONTRATO")].text()),
-                                   DateDigits(commitment[QStringLiteral("DATAASSINATURACONTRATO")].toDate()),
-                                   OnlyDigits(commitment[QStringLiteral("NROSEQUENCIALTERMOADITIVO")].text()),
+                                   OnlyDigits(row[f.contract].text()),
+                                   DateDigits(row[f.contractSigned].toDate()),
+                                   OnlyDigits(row[f.amendment].text()),
                                    procurement.declaration,
                                    procurement.processNumber,
                                    procurement.processYear,
                                    authoriser,
                                    authoriserCpf});
-        run.WriteRecordLine(Record{QStringLiteral("11"), unit, number,
-                                   commitment[QStringLiteral("CODFONTERECURSOS")].text(), grossValue});
-        WriteReinforcements(run, reinforcements.value(commitment[QStringLiteral("PKEMP")].toInt()));
+        run.WriteRecordLine(Record{QStringLiteral("11"), unit, number, row[f.source].text(), grossValue});
+        WriteReinforcements(run, reinforcements.value(row[f.key].text()));
     }
     run.EndFile();
 }
@@ -281,10 +341,9 @@ void AcompMens_EMP(GenerationRun &run)
 namespace {
 
 // Cancellations of the month ('AN', and 'DA' of a paid amount), with the
-// commitment each one cancels. An item without its own resource source takes
-// the commitment's.
+// commitment each one cancels.
 const QString kCancellations = QStringLiteral(R"(SELECT te.CODAUDESP AS CODIGOORGAO,
-       dd.ORGAO || '0' || dd.UNIDADE AS CODUNIDADE,
+       %1 AS CODUNIDADE,
        de.NEMPG AS NROEMPENHO,
        de.DATAE AS DTEMPENHO,
        d.DATAE AS DTANULACAO,
@@ -296,16 +355,28 @@ FROM DESPES d
 LEFT JOIN DESPES de ON de.PKEMP = d.PKEMPA
 LEFT JOIN DESDIS dd ON dd.FICHA = d.FICHA
 LEFT JOIN TABEMPRESA te ON te.EMPRESA = dd.EMPRESA
-LEFT JOIN FONCODIGO fc ON fc.FONCODIGO = COALESCE(dd.FONCODIGO, d.FRC)
+%2
 WHERE d.TPEM IN ('AN', 'DA')
   AND d.VADEM < 0
   AND dd.EXTRA = 'N'
-  AND te.EMPRESA = ?
-  AND EXTRACT(MONTH FROM d.DATAE) = ?
-  AND EXTRACT(YEAR FROM d.DATAE) = ?
-ORDER BY de.NEMPG, d.NEMPG, d.PKEMP)");
+  AND te.EMPRESA = :entity
+  AND %3
+ORDER BY de.NEMPG, d.NEMPG, d.PKEMP)")
+                                    .arg(UnitCodeSql(QStringLiteral("dd")),
+                                         ResourceSourceJoin(QStringLiteral("fc"), QStringLiteral("dd"), QStringLiteral("d")),
+                                         InReferenceMonth(QStringLiteral("d.DATAE")));
 
-constexpr int kCancellationTextLength = 200;
+struct CancellationFields : Fields {
+    Field organ{this, "CODIGOORGAO"};
+    Field unit{this, "CODUNIDADE"};
+    Field commitmentNumber{this, "NROEMPENHO"};
+    Field commitmentDate{this, "DTEMPENHO"};
+    Field date{this, "DTANULACAO"};
+    Field number{this, "NROANULACAO"};
+    Field specification{this, "ESPECANULACAOEMPENHO"};
+    Field value{this, "VLANULACAOFONTE"};
+    Field source{this, "CODFONTERECURSOS"};
+};
 
 } // namespace
 
@@ -313,29 +384,22 @@ void AcompMens_ANL(GenerationRun &run)
 {
     if (!run.BeginFile(QStringLiteral("5.21")))
         return;
-    GenerationContext &c = run.context();
 
-    Cursor &cancellation = run.OpenMainQuery(kCancellations, {c.EntityCode, c.ReferenceMonth.toInt(), c.ExerciseYear});
+    CancellationFields f;
+    Cursor &row = run.OpenMainQuery(kCancellations, f);
     while (run.NextRecord()) {
-        c.OrganCode = OrganCodeOf(cancellation[QStringLiteral("CODIGOORGAO")]);
-        const QString unit = cancellation[QStringLiteral("CODUNIDADE")].text();
-        const QString commitmentNumber = OnlyDigits(cancellation[QStringLiteral("NROEMPENHO")].text());
-        const QString cancellationNumber = OnlyDigits(cancellation[QStringLiteral("NROANULACAO")].text());
-        const QString value = MoneyDigits(cancellation[QStringLiteral("VLANULACAOFONTE")].toDecimal());
+        const QString organ = run.SetOrganCode(row[f.organ]);
+        const QString unit = row[f.unit].text();
+        const QString commitmentNumber = OnlyDigits(row[f.commitmentNumber].text());
+        const QString cancellationNumber = OnlyDigits(row[f.number].text());
+        const QString value = MoneyDigits(row[f.value].toDecimal());
 
-        run.WriteRecordLine(Record{QStringLiteral("10"),
-                                   c.OrganCode,
-                                   unit,
-                                   commitmentNumber,
-                                   DateDigits(cancellation[QStringLiteral("DTEMPENHO")].toDate()),
-                                   DateDigits(cancellation[QStringLiteral("DTANULACAO")].toDate()),
-                                   cancellationNumber,
-                                   QStringLiteral("1"),
-                                   FreeText(cancellation[QStringLiteral("ESPECANULACAOEMPENHO")].text(),
-                                            kCancellationTextLength),
-                                   value});
-        run.WriteRecordLine(Record{QStringLiteral("11"), unit, commitmentNumber, cancellationNumber,
-                                   cancellation[QStringLiteral("CODFONTERECURSOS")].text(), value});
+        run.WriteRecordLine(Record{QStringLiteral("10"), organ, unit, commitmentNumber,
+                                   DateDigits(row[f.commitmentDate].toDate()), DateDigits(row[f.date].toDate()),
+                                   cancellationNumber, QStringLiteral("1"),
+                                   FreeText(row[f.specification].text(), FieldLength::Specification), value});
+        run.WriteRecordLine(
+            Record{QStringLiteral("11"), unit, commitmentNumber, cancellationNumber, row[f.source].text(), value});
     }
     run.EndFile();
 }

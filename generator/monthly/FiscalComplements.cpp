@@ -9,20 +9,17 @@ namespace sicom {
 
 void AcompMens_DDC(GenerationRun &run)
 {
-    if (run.BeginFile(QStringLiteral("5.33")))
-        run.EndFile();
+    run.WriteEmptyFile(QStringLiteral("5.33"));
 }
 
 void AcompMens_PARPPS(GenerationRun &run)
 {
-    if (run.BeginFile(QStringLiteral("5.34")))
-        run.EndFile();
+    run.WriteEmptyFile(QStringLiteral("5.34"));
 }
 
 void AcompMens_DCLRF(GenerationRun &run)
 {
-    if (run.BeginFile(QStringLiteral("5.35")))
-        run.EndFile();
+    run.WriteEmptyFile(QStringLiteral("5.35"));
 }
 
 } // namespace sicom

@@ -3,9 +3,11 @@
 #include "generator/monthly/MonthlyGenerators.h"
 
 #include "data/Helpers.h"
+#include "generator/FieldLengths.h"
 #include "generator/GenerationRun.h"
-
-#include <QHash>
+#include "generator/GroupedRows.h"
+#include "generator/SqlFragments.h"
+#include "generator/monthly/ExpenseSql.h"
 
 namespace sicom {
 
@@ -16,7 +18,7 @@ namespace {
 // competence. The two files differ only in which liquidations they add up.
 QString PreviousYearsExpenses(const QString &whichLiquidations)
 {
-    return QStringLiteral(R"(SELECT d.PKEMP AS CODREDUZIDO2,
+    return QStringLiteral(R"(SELECT d.PKEMP AS COMMITMENTKEY,
        EXTRACT(MONTH FROM v.DATAE) AS MESCOMPETENCIA,
        EXTRACT(YEAR FROM v.DATAE) AS EXERCICIOCOMPETENCIA,
        SUM(v.VADEM) AS VLDESPEXERCANT
@@ -24,45 +26,53 @@ FROM VIEWLIQ v
 LEFT JOIN DESPES d ON d.PKEMP = v.PKEMP
 LEFT JOIN DESDIS dd ON dd.FICHA = d.FICHA
 WHERE (d.CATEC LIKE '3.1.__.91%' OR d.CATEC LIKE '3.1.__.92%')
-  AND dd.EMPRESA = ?
+  AND dd.EMPRESA = :entity
   AND %1
 GROUP BY d.PKEMP, EXTRACT(YEAR FROM v.DATAE), EXTRACT(MONTH FROM v.DATAE)
 ORDER BY 1, 3, 2)")
         .arg(whichLiquidations);
 }
 
-// Records 12 by commitment key.
-using PreviousYearsRecords = QHash<qint64, QList<Record>>;
+struct PreviousYearsFields : Fields {
+    Field commitmentKey{this, "COMMITMENTKEY"};
+    Field month{this, "MESCOMPETENCIA"};
+    Field year{this, "EXERCICIOCOMPETENCIA"};
+    Field value{this, "VLDESPEXERCANT"};
+};
 
-PreviousYearsRecords ReadPreviousYearsRecords(GenerationRun &run, const QString &statement, const Params &params)
+// A record 12 without its parent's code.
+struct PreviousYearsExpense {
+    QString month;
+    QString year;
+    QString cents;
+};
+
+using PreviousYearsByCommitment = QHash<QString, QList<PreviousYearsExpense>>;
+
+PreviousYearsByCommitment ReadPreviousYearsExpenses(GenerationRun &run, const QString &statement)
 {
-    PreviousYearsRecords byCommitment;
-    Cursor row = run.OpenQuery(statement, params);
-    while (row.next()) {
-        if (row[QStringLiteral("CODREDUZIDO2")].isNull())
-            continue;
-        byCommitment[row[QStringLiteral("CODREDUZIDO2")].toInt()].append(
-            Record{QStringLiteral("12"), row[QStringLiteral("CODREDUZIDO2")].text(),
-                   row[QStringLiteral("MESCOMPETENCIA")].text(), row[QStringLiteral("EXERCICIOCOMPETENCIA")].text(),
-                   MoneyDigits(row[QStringLiteral("VLDESPEXERCANT")].toDecimal())});
-    }
-    return byCommitment;
+    PreviousYearsFields f;
+    return GroupRows<PreviousYearsExpense>(run.OpenQuery(statement, f), f.commitmentKey, [&](const Cursor &row) {
+        return PreviousYearsExpense{row[f.month].text(), row[f.year].text(), MoneyDigits(row[f.value].toDecimal())};
+    });
 }
 
-// A row without a commitment key has no records 12.
-void WritePreviousYearsRecords(GenerationRun &run, const PreviousYearsRecords &records, const Value &commitmentKey)
+// Records 11 and 12 of a record 10: its resource source, then the previous-years
+// expenses of its commitment, under the record's own code.
+void WriteSourceAndPreviousYears(GenerationRun &run, const QString &code, const QString &source,
+                                 const QString &cents, const QList<PreviousYearsExpense> &previousYears)
 {
-    if (commitmentKey.isNull())
-        return;
-    for (const Record &record : records.value(commitmentKey.toInt()))
-        run.WriteRecordLine(record);
+    run.WriteRecordLine(Record{QStringLiteral("11"), code, source, cents});
+    for (const PreviousYearsExpense &e : previousYears)
+        run.WriteRecordLine(Record{QStringLiteral("12"), code, e.month, e.year, e.cents});
 }
 
 // ---------------------------------------------------------------- 5.23 LQD
 
-const QString kLiquidations = QStringLiteral(R"(SELECT v.PKEMP AS CODREDUZIDO,
+const QString kLiquidations = QStringLiteral(R"(SELECT %1 AS CODREDUZIDO,
+       v.PKEMP AS COMMITMENTKEY,
        te.CODAUDESP AS CODIGOORGAO,
-       dd.ORGAO || '0' || dd.UNIDADE AS CODUNIDADE,
+       %2 AS CODUNIDADE,
        CASE WHEN dd.BALCO LIKE '3211%' THEN 2 ELSE 1 END AS TPLIQUIDACAO,
        d.NEMPG AS NROEMPENHO,
        d.DATAE AS DTEMPENHO,
@@ -76,19 +86,36 @@ FROM VIEWLIQ v
 LEFT JOIN DESPES d ON d.PKEMP = v.PKEMP
 LEFT JOIN DESDIS dd ON dd.FICHA = d.FICHA
 LEFT JOIN TABEMPRESA te ON te.EMPRESA = dd.EMPRESA
-LEFT JOIN FONCODIGO fc ON fc.FONCODIGO = dd.FONCODIGO
+%3
 WHERE v.VADEM > 0
   AND ((dd.BALCO NOT LIKE '3211%' AND dd.EXTRA <> 'S') OR dd.EXTRA = 'N')
-  AND dd.EMPRESA = ?
-  AND EXTRACT(MONTH FROM v.DATAE) = ?
-  AND EXTRACT(YEAR FROM v.DATAE) = ?
-ORDER BY v.PKEMP, v.NUMSUB)");
+  AND dd.EMPRESA = :entity
+  AND %4
+ORDER BY v.PKEMP, v.NUMSUB)")
+                                    .arg(ItemCodeSql(QStringLiteral("v.PKEMP"), QStringLiteral("v.NUMSUB")),
+                                         UnitCodeSql(QStringLiteral("dd")),
+                                         ResourceSourceJoin(QStringLiteral("fc"), QStringLiteral("dd"), QStringLiteral("d")),
+                                         InReferenceMonth(QStringLiteral("v.DATAE")));
+
+struct LiquidationFields : Fields {
+    Field code{this, "CODREDUZIDO"};
+    Field commitmentKey{this, "COMMITMENTKEY"};
+    Field organ{this, "CODIGOORGAO"};
+    Field unit{this, "CODUNIDADE"};
+    Field kind{this, "TPLIQUIDACAO"};
+    Field commitmentNumber{this, "NROEMPENHO"};
+    Field commitmentDate{this, "DTEMPENHO"};
+    Field date{this, "DTLIQUIDACAO"};
+    Field number{this, "NROLIQUIDACAO"};
+    Field value{this, "VLLIQUIDACAO"};
+    Field liquidatorName{this, "NOMELIQUIDANTE"};
+    Field liquidatorCpf{this, "CPFLIQUIDANTE"};
+    Field source{this, "CODFONTERECURSOS"};
+};
 
 // Liquidations of earlier years.
 const QString kEarlierLiquidations =
-    PreviousYearsExpenses(QStringLiteral("v.VADEM > 0 AND EXTRACT(YEAR FROM v.DATAE) < ?"));
-
-constexpr int kLiquidatorNameLength = 120;
+    PreviousYearsExpenses(QStringLiteral("v.VADEM > 0 AND v.DATAE < :yearStart"));
 
 } // namespace
 
@@ -96,32 +123,23 @@ void AcompMens_LQD(GenerationRun &run)
 {
     if (!run.BeginFile(QStringLiteral("5.23")))
         return;
-    GenerationContext &c = run.context();
 
-    Cursor &liquidation = run.OpenMainQuery(kLiquidations, {c.EntityCode, c.ReferenceMonth.toInt(), c.ExerciseYear});
-    const PreviousYearsRecords previousYears =
-        ReadPreviousYearsRecords(run, kEarlierLiquidations, {c.EntityCode, c.ExerciseYear});
+    LiquidationFields f;
+    Cursor &row = run.OpenMainQuery(kLiquidations, f);
+    const PreviousYearsByCommitment previousYears = ReadPreviousYearsExpenses(run, kEarlierLiquidations);
 
     while (run.NextRecord()) {
-        c.OrganCode = OrganCodeOf(liquidation[QStringLiteral("CODIGOORGAO")]);
-        const QString key = liquidation[QStringLiteral("CODREDUZIDO")].text();
-        const QString value = MoneyDigits(liquidation[QStringLiteral("VLLIQUIDACAO")].toDecimal());
+        const QString organ = run.SetOrganCode(row[f.organ]);
+        const QString code = row[f.code].text();
+        const QString value = MoneyDigits(row[f.value].toDecimal());
 
-        run.WriteRecordLine(Record{QStringLiteral("10"),
-                                   key,
-                                   c.OrganCode,
-                                   liquidation[QStringLiteral("CODUNIDADE")].text(),
-                                   liquidation[QStringLiteral("TPLIQUIDACAO")].text(),
-                                   liquidation[QStringLiteral("NROEMPENHO")].text(),
-                                   DateDigits(liquidation[QStringLiteral("DTEMPENHO")].toDate()),
-                                   DateDigits(liquidation[QStringLiteral("DTLIQUIDACAO")].toDate()),
-                                   liquidation[QStringLiteral("NROLIQUIDACAO")].text(),
-                                   value,
-                                   FreeText(liquidation[QStringLiteral("NOMELIQUIDANTE")].text(), kLiquidatorNameLength),
-                                   OnlyDigits(liquidation[QStringLiteral("CPFLIQUIDANTE")].text())});
-        run.WriteRecordLine(
-            Record{QStringLiteral("11"), key, liquidation[QStringLiteral("CODFONTERECURSOS")].text(), value});
-        WritePreviousYearsRecords(run, previousYears, liquidation[QStringLiteral("CODREDUZIDO")]);
+        run.WriteRecordLine(Record{QStringLiteral("10"), code, organ, row[f.unit].text(), row[f.kind].text(),
+                                   row[f.commitmentNumber].text(), DateDigits(row[f.commitmentDate].toDate()),
+                                   DateDigits(row[f.date].toDate()), row[f.number].text(), value,
+                                   FreeText(row[f.liquidatorName].text(), FieldLength::CreditorName),
+                                   OnlyDigits(row[f.liquidatorCpf].text())});
+        WriteSourceAndPreviousYears(run, code, row[f.source].text(), value,
+                                    previousYears.value(row[f.commitmentKey].text()));
     }
     run.EndFile();
 }
@@ -130,19 +148,22 @@ void AcompMens_LQD(GenerationRun &run)
 
 namespace {
 
-// A cancellation names the liquidation it cancels (NUMSUBA). A 'DA' commitment
+// A cancellation names the liquidation it cancels (NUMSUBA): the positive row
+// of that number, not an earlier cancellation sharing it. A 'DA' commitment
 // cancels a paid amount of the commitment it refers to (PKEMPA): the
 // commitment and the liquidation written are that commitment's, its first
 // liquidation when it has several (a lookup must never meet several rows where
-// it expects one). An item without its own resource source takes the commitment's.
-const QString kLiquidationCancellations = QStringLiteral(R"(SELECT v.PKEMP AS CODREDUZIDO,
+// it expects one).
+const QString kLiquidationCancellations = QStringLiteral(R"(SELECT %1 AS CODREDUZIDO,
+       v.PKEMP AS COMMITMENTKEY,
        te.CODAUDESP AS CODIGOORGAO,
-       dd.ORGAO || '0' || dd.UNIDADE AS CODUNIDADE,
+       %2 AS CODUNIDADE,
        CASE WHEN d.TPEM = 'DA' THEN de.NEMPG ELSE d.NEMPG END AS NROEMPENHO,
        CASE WHEN d.TPEM = 'DA' THEN de.DATAE ELSE d.DATAE END AS DTEMPENHO,
        CASE WHEN d.TPEM = 'DA'
             THEN (SELECT FIRST 1 l.DATAE FROM VIEWLIQ l WHERE l.PKEMP = d.PKEMPA AND l.VADEM > 0 ORDER BY l.NUMSUB)
-            ELSE (SELECT FIRST 1 l.DATAE FROM VIEWLIQ l WHERE l.PKEMP = v.PKEMP AND l.NUMSUB = v.NUMSUBA
+            ELSE (SELECT FIRST 1 l.DATAE FROM VIEWLIQ l
+                  WHERE l.PKEMP = v.PKEMP AND l.NUMSUB = v.NUMSUBA AND l.VADEM > 0
                   ORDER BY l.DATAE)
        END AS DTLIQUIDACAO,
        v.NUMSUB AS NROLIQUIDACAOANL,
@@ -158,17 +179,37 @@ FROM VIEWLIQ v
 LEFT JOIN DESPES d ON d.PKEMP = v.PKEMP
 LEFT JOIN DESPES de ON de.PKEMP = d.PKEMPA
 LEFT JOIN DESDIS dd ON dd.FICHA = d.FICHA
-LEFT JOIN FONCODIGO fc ON fc.FONCODIGO = COALESCE(dd.FONCODIGO, d.FRC)
+%3
 LEFT JOIN TABEMPRESA te ON te.EMPRESA = dd.EMPRESA
 WHERE v.VADEM < 0
-  AND dd.EMPRESA = ?
-  AND EXTRACT(MONTH FROM v.DATAE) = ?
-  AND EXTRACT(YEAR FROM v.DATAE) = ?
-ORDER BY 4, 5, v.NUMSUB, v.DATAE, v.PKEMP)");
+  AND dd.EMPRESA = :entity
+  AND %4
+ORDER BY 5, 6, v.NUMSUB, v.DATAE, v.PKEMP)")
+                                                .arg(ItemCodeSql(QStringLiteral("v.PKEMP"), QStringLiteral("v.NUMSUB")),
+                                                     UnitCodeSql(QStringLiteral("dd")),
+                                                     ResourceSourceJoin(QStringLiteral("fc"), QStringLiteral("dd"),
+                                                                        QStringLiteral("d")),
+                                                     InReferenceMonth(QStringLiteral("v.DATAE")));
+
+struct LiquidationCancellationFields : Fields {
+    Field code{this, "CODREDUZIDO"};
+    Field commitmentKey{this, "COMMITMENTKEY"};
+    Field organ{this, "CODIGOORGAO"};
+    Field unit{this, "CODUNIDADE"};
+    Field commitmentNumber{this, "NROEMPENHO"};
+    Field commitmentDate{this, "DTEMPENHO"};
+    Field liquidationDate{this, "DTLIQUIDACAO"};
+    Field number{this, "NROLIQUIDACAOANL"};
+    Field date{this, "DTANULACAOLIQ"};
+    Field liquidationNumber{this, "NROLIQUIDACAO"};
+    Field kind{this, "TPLIQUIDACAO"};
+    Field value{this, "VLANULADO"};
+    Field source{this, "CODFONTERECURSOS"};
+};
 
 // Cancellations of the month.
-const QString kMonthCancellations = PreviousYearsExpenses(
-    QStringLiteral("v.VADEM < 0 AND EXTRACT(MONTH FROM v.DATAE) = ? AND EXTRACT(YEAR FROM v.DATAE) = ?"));
+const QString kMonthCancellations =
+    PreviousYearsExpenses(QStringLiteral("v.VADEM < 0 AND ") + InReferenceMonth(QStringLiteral("v.DATAE")));
 
 } // namespace
 
@@ -176,33 +217,23 @@ void AcompMens_ALQ(GenerationRun &run)
 {
     if (!run.BeginFile(QStringLiteral("5.24")))
         return;
-    const GenerationContext &c = run.context();
-    const Params monthOfEntity = {c.EntityCode, c.ReferenceMonth.toInt(), c.ExerciseYear};
 
-    Cursor &cancellation = run.OpenMainQuery(kLiquidationCancellations, monthOfEntity);
-    const PreviousYearsRecords previousYears = ReadPreviousYearsRecords(run, kMonthCancellations, monthOfEntity);
+    LiquidationCancellationFields f;
+    Cursor &row = run.OpenMainQuery(kLiquidationCancellations, f);
+    const PreviousYearsByCommitment previousYears = ReadPreviousYearsExpenses(run, kMonthCancellations);
 
     while (run.NextRecord()) {
         // The organ of this file does not replace the run's organ code.
-        const QString organ = OrganCodeOf(cancellation[QStringLiteral("CODIGOORGAO")]);
-        const QString key = cancellation[QStringLiteral("CODREDUZIDO")].text();
-        const QString value = MoneyDigits(cancellation[QStringLiteral("VLANULADO")].toDecimal());
+        const QString code = row[f.code].text();
+        const QString value = MoneyDigits(row[f.value].toDecimal());
 
-        run.WriteRecordLine(Record{QStringLiteral("10"),
-                                   key,
-                                   organ,
-                                   cancellation[QStringLiteral("CODUNIDADE")].text(),
-                                   cancellation[QStringLiteral("NROEMPENHO")].text(),
-                                   DateDigits(cancellation[QStringLiteral("DTEMPENHO")].toDate()),
-                                   DateDigits(cancellation[QStringLiteral("DTLIQUIDACAO")].toDate()),
-                                   cancellation[QStringLiteral("NROLIQUIDACAO")].text(),
-                                   DateDigits(cancellation[QStringLiteral("DTANULACAOLIQ")].toDate()),
-                                   cancellation[QStringLiteral("NROLIQUIDACAOANL")].text(),
-                                   cancellation[QStringLiteral("TPLIQUIDACAO")].text(),
+        run.WriteRecordLine(Record{QStringLiteral("10"), code, OrganCodeOf(row[f.organ]), row[f.unit].text(),
+                                   row[f.commitmentNumber].text(), DateDigits(row[f.commitmentDate].toDate()),
+                                   DateDigits(row[f.liquidationDate].toDate()), row[f.liquidationNumber].text(),
+                                   DateDigits(row[f.date].toDate()), row[f.number].text(), row[f.kind].text(),
                                    value});
-        run.WriteRecordLine(
-            Record{QStringLiteral("11"), key, cancellation[QStringLiteral("CODFONTERECURSOS")].text(), value});
-        WritePreviousYearsRecords(run, previousYears, cancellation[QStringLiteral("CODREDUZIDO")]);
+        WriteSourceAndPreviousYears(run, code, row[f.source].text(), value,
+                                    previousYears.value(row[f.commitmentKey].text()));
     }
     run.EndFile();
 }

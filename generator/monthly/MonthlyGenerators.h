@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace sicom {
 
 class GenerationRun;
@@ -15,6 +17,7 @@ void AcompMens_EMP(GenerationRun &run);    // 5.20 EMP.CSV
 void AcompMens_ANL(GenerationRun &run);    // 5.21 ANL.CSV
 void AcompMens_LQD(GenerationRun &run);    // 5.23 LQD.CSV
 void AcompMens_ALQ(GenerationRun &run);    // 5.24 ALQ.CSV
+void AcompMens_AEX(GenerationRun &run);    // 5.26 AEX.CSV (always empty)
 void AcompMens_AOP(GenerationRun &run);    // 5.28 AOP.CSV
 void AcompMens_OBELAC(GenerationRun &run); // 5.29 OBELAC.CSV (always empty)
 void AcompMens_AOB(GenerationRun &run);    // 5.30 AOB.CSV (always empty)
@@ -28,5 +31,8 @@ void AcompMens_DCLRF(GenerationRun &run);  // 5.35 DCLRF.CSV
 void AcompMens_CTB(GenerationRun &run);    // 5.18 CTB.CSV (first renumbers the bank accounts in the database)
 void AcompMens_CAIXA(GenerationRun &run);  // 5.19 CAIXA.CSV
 void AcompMens_OPS(GenerationRun &run);    // 5.27 OPS.CSV
+
+// The procurement kind EMP declares ("DESPDECLICITACAO") for a commitment's procurement text.
+QString ProcurementDeclaration(const QString &licit);
 
 } // namespace sicom

@@ -2,6 +2,7 @@
 #include "generator/monthly/MonthlyGenerators.h"
 
 #include "data/Helpers.h"
+#include "generator/FieldLengths.h"
 #include "generator/GenerationRun.h"
 
 namespace sicom {
@@ -12,7 +13,13 @@ namespace {
 
 const QString kClientRows = QStringLiteral("SELECT * FROM CADCLI");
 const QString kFirstCityHall = QStringLiteral("SELECT FIRST 1 CGC FROM TABEMPRESA WHERE TIPO = 1 ORDER BY EMPRESA");
-const QString kEntity = QStringLiteral("SELECT EMPRESA, NOME, TIPO, CODAUDESP FROM TABEMPRESA WHERE EMPRESA = ?");
+const QString kEntity = QStringLiteral("SELECT NOME, TIPO, CODAUDESP FROM TABEMPRESA WHERE EMPRESA = :entity");
+
+struct EntityFields : Fields {
+    Field name{this, "NOME"};
+    Field type{this, "TIPO"};
+    Field organ{this, "CODAUDESP"};
+};
 
 } // namespace
 
@@ -20,18 +27,19 @@ void AcompMens_IDE(GenerationRun &run)
 {
     if (!run.BeginFile(QStringLiteral("5.01")))
         return;
-    GenerationContext &c = run.context();
+    const GenerationContext &c = run.context();
 
     run.OpenMainQuery(kClientRows);
     Cursor cityHall = run.OpenQuery(kFirstCityHall);
-    const QString municipalityCnpj = cityHall.next() ? OnlyDigits(cityHall[QStringLiteral("CGC")].text()) : QString();
+    const QString municipalityCnpj = cityHall.next() ? OnlyDigits(cityHall[0].text()) : QString();
 
-    Cursor entity = run.OpenQuery(kEntity, {c.EntityCode});
+    EntityFields f;
+    Cursor entity = run.OpenQuery(kEntity, f);
     const bool found = entity.next();
-    const QString entityName = found ? entity[QStringLiteral("NOME")].text() : QString();
-    c.OrganCode = OrganCodeOf(found ? entity[QStringLiteral("CODAUDESP")] : Value());
+    const QString entityName = found ? entity[f.name].text() : QString();
+    run.SetOrganCode(found ? entity[f.organ] : Value());
     // The entry of a missing type names the chosen entity (the client row has no name).
-    const QString typeCode = run.EntityTypeCode(found ? entity[QStringLiteral("TIPO")].toInt() : 0, entityName);
+    const QString typeCode = run.EntityTypeCode(found ? entity[f.type].toInt() : 0, entityName);
 
     if (c.OrganCode == QStringLiteral("00"))
         run.LogProblem(QStringLiteral("CÓDIGO DO ORGÃO, CONFORME CADASTRADO NO PORTAL SICOM"), QStringLiteral("NÃO INFORMADO."),
@@ -53,9 +61,41 @@ void AcompMens_IDE(GenerationRun &run)
 
 namespace {
 
+const QString kOrganEntity = QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :entity");
+
+struct OrganEntityFields : Fields {
+    Field number{this, "EMPRESA"};
+    Field name{this, "NOME"};
+    Field organ{this, "CODAUDESP"};
+    Field type{this, "TIPO"};
+    Field cnpj{this, "CGC"};
+    Field address{this, "ENDERECO"};
+    Field district{this, "BAIRRO"};
+    Field cep{this, "CEP"};
+    Field phone{this, "FONE"};
+    Field email{this, "EMAIL_EMPRESA"};
+};
+
 const QString kResponsiblePersons = QStringLiteral(
-    "SELECT DISTINCT * FROM RESPONSAVEIS WHERE EMPRESA = ? "
+    "SELECT DISTINCT * FROM RESPONSAVEIS WHERE EMPRESA = :entity "
     "AND TIPO_RELAT IN ('CONTADOR', 'GESTOR', 'ORDENADOR', 'CONTROLE INTERNO') ORDER BY CODIGO");
+
+struct ResponsiblePersonFields : Fields {
+    Field role{this, "TIPO_RELAT"};
+    Field name{this, "NOME"};
+    Field rg{this, "RG"};
+    Field issuer{this, "ORGAO_EXP"};
+    Field cpf{this, "CPF"};
+    Field address{this, "ENDERECO"};
+    Field district{this, "BAIRRO"};
+    Field areaCode{this, "DDDFONE"};
+    Field phone{this, "FONE"};
+    Field email{this, "EMAIL"};
+    Field cep{this, "CEP"};
+    Field crc{this, "CRC"};
+    Field crcState{this, "UF_CRC"};
+    Field position{this, "CARGO"};
+};
 
 struct Role {
     QString tipoRelat;
@@ -80,17 +120,17 @@ const Role *RoleOf(const QString &tipoRelat)
     return nullptr;
 }
 
-void WriteEntityRecord(GenerationRun &run, const Cursor &entity, const QString &typeCode)
+void WriteEntityRecord(GenerationRun &run, const Cursor &entity, const OrganEntityFields &f, const QString &typeCode)
 {
-    const QString cep = OnlyDigits(entity[QStringLiteral("CEP")].text());
-    const QString phone = OnlyDigits(entity[QStringLiteral("FONE")].text());
-    const QString address = FreeText(entity[QStringLiteral("ENDERECO")].text(), 75);
-    const QString district = FreeText(entity[QStringLiteral("BAIRRO")].text(), 50);
-    const QString email = FreeText(entity[QStringLiteral("EMAIL_EMPRESA")].text(), 50);
-    const QString name = FreeText(entity[QStringLiteral("NOME")].text(), 50);
+    const QString cep = OnlyDigits(entity[f.cep].text());
+    const QString phone = OnlyDigits(entity[f.phone].text());
+    const QString address = FreeText(entity[f.address].text(), FieldLength::Address);
+    const QString district = FreeText(entity[f.district].text(), FieldLength::District);
+    const QString email = FreeText(entity[f.email].text(), FieldLength::Email);
+    const QString name = FreeText(entity[f.name].text(), FieldLength::OrganName);
 
     const QString resolution = QStringLiteral("INFORMAR EM CONFIGURAÇÕES - ENTIDADES - ABA DADOS DA ENTIDADE. ENTIDADE:  ")
-                               + entity[QStringLiteral("NOME")].text();
+                               + entity[f.name].text();
     run.LogFailedChecks({{cep.isEmpty(), QStringLiteral("CEP")},
                          {phone.isEmpty(), QStringLiteral("TELEFONE")},
                          {address.isEmpty(), QStringLiteral("ENDEREÇO")},
@@ -98,29 +138,30 @@ void WriteEntityRecord(GenerationRun &run, const Cursor &entity, const QString &
                          {email.isEmpty(), QStringLiteral("EMAIL")}},
                         QStringLiteral("NÃO INFORMADO."), resolution);
     run.WriteRecordLine(Record{QStringLiteral("10"), run.context().OrganCode, name, typeCode,
-                               OnlyDigits(entity[QStringLiteral("CGC")].text()), address, district, cep, phone, email});
+                               OnlyDigits(entity[f.cnpj].text()), address, district, cep, phone, email});
 }
 
 // One record 11; gives the role it filled, if any.
-const Role *WriteResponsiblePerson(GenerationRun &run, const Cursor &person, const QString &entityName)
+const Role *WriteResponsiblePerson(GenerationRun &run, const Cursor &person, const ResponsiblePersonFields &f,
+                                   const QString &entityName)
 {
     const GenerationContext &c = run.context();
-    const Role *role = RoleOf(person[QStringLiteral("TIPO_RELAT")].text());
+    const Role *role = RoleOf(person[f.role].text());
     const QString roleLabel = role ? role->label : QString();
-    const QString name = FreeText(person[QStringLiteral("NOME")].text(), 50);
-    const QString rg = OnlyDigits(person[QStringLiteral("RG")].text().left(10));
-    const QString issuer = FreeText(person[QStringLiteral("ORGAO_EXP")].text(), 10);
-    const QString cpf = OnlyDigits(person[QStringLiteral("CPF")].text());
-    const QString address = FreeText(person[QStringLiteral("ENDERECO")].text(), 75);
-    const QString district = FreeText(person[QStringLiteral("BAIRRO")].text(), 50);
-    const QString phone = ZeroPadDigits(person[QStringLiteral("DDDFONE")].text() + person[QStringLiteral("FONE")].text(), 10);
-    const QString email = FreeText(person[QStringLiteral("EMAIL")].text(), 50);
-    const QString cep = OnlyDigits(person[QStringLiteral("CEP")].text());
+    const QString name = FreeText(person[f.name].text(), FieldLength::ResponsibleName);
+    const QString rg = OnlyDigits(person[f.rg].text().left(10));
+    const QString issuer = FreeText(person[f.issuer].text(), FieldLength::IdentityIssuer);
+    const QString cpf = OnlyDigits(person[f.cpf].text());
+    const QString address = FreeText(person[f.address].text(), FieldLength::Address);
+    const QString district = FreeText(person[f.district].text(), FieldLength::District);
+    const QString phone = ZeroPadDigits(person[f.areaCode].text() + person[f.phone].text(), 10);
+    const QString email = FreeText(person[f.email].text(), FieldLength::Email);
+    const QString cep = OnlyDigits(person[f.cep].text());
     const bool accountant = role && role->tipoRelat == QStringLiteral("CONTADOR");
     const bool authoriser = role && role->tipoRelat == QStringLiteral("ORDENADOR");
-    const QString crc = accountant ? FreeText(person[QStringLiteral("CRC")].text(), 11) : QString();
-    const QString crcState = accountant ? person[QStringLiteral("UF_CRC")].text() : QString();
-    const QString position = authoriser ? FreeText(person[QStringLiteral("CARGO")].text(), 50) : QString();
+    const QString crc = accountant ? FreeText(person[f.crc].text(), FieldLength::AccountantRegistration) : QString();
+    const QString crcState = accountant ? person[f.crcState].text() : QString();
+    const QString position = authoriser ? FreeText(person[f.position].text(), FieldLength::Position) : QString();
 
     const QString resolution = QStringLiteral("INFORMAR EM CONFIGURAÇÕES - RESPONSÁVEIS. ENTIDADE:  ") + entityName;
     run.LogFailedChecks({
@@ -149,27 +190,27 @@ void AcompMens_ORGAO(GenerationRun &run)
 {
     if (!run.BeginFile(QStringLiteral("5.02")))
         return;
-    GenerationContext &c = run.context();
-
-    Cursor &entity = run.OpenMainQuery(QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = ?"), {c.EntityCode});
+    OrganEntityFields f;
+    Cursor &entity = run.OpenMainQuery(kOrganEntity, f);
     bool first = true;
     QString typeCode;
     while (run.NextRecord()) {
-        const QString entityName = entity[QStringLiteral("NOME")].text();
-        const QString entityNumber = entity[QStringLiteral("EMPRESA")].text();
+        const QString entityName = entity[f.name].text();
+        const QString entityNumber = entity[f.number].text();
         if (first) {
-            c.OrganCode = OrganCodeOf(entity[QStringLiteral("CODAUDESP")]);
-            typeCode = run.EntityTypeCode(entity[QStringLiteral("TIPO")].toInt(), entityName);
+            run.SetOrganCode(entity[f.organ]);
+            typeCode = run.EntityTypeCode(entity[f.type].toInt(), entityName);
             first = false;
         }
-        WriteEntityRecord(run, entity, typeCode);
+        WriteEntityRecord(run, entity, f, typeCode);
 
         QSet<const Role *> filled;
-        Cursor people = run.OpenQuery(kResponsiblePersons, {entity[QStringLiteral("EMPRESA")].toInt()});
+        ResponsiblePersonFields p;
+        Cursor people = run.OpenQuery(kResponsiblePersons, p);
         bool anyone = false;
         while (people.next()) {
             anyone = true;
-            filled.insert(WriteResponsiblePerson(run, people, entityName));
+            filled.insert(WriteResponsiblePerson(run, people, p, entityName));
         }
         if (!anyone) {
             run.LogProblem(QStringLiteral("Responsaveis"),
@@ -184,7 +225,7 @@ void AcompMens_ORGAO(GenerationRun &run)
         }
     }
     if (first) { // no entity row: no organ code, and the type is reported missing
-        c.OrganCode = OrganCodeOf(Value());
+        run.SetOrganCode(Value());
         run.EntityTypeCode(0, QString());
     }
     run.EndFile();

@@ -5,6 +5,8 @@
 
 #include "data/Helpers.h"
 #include "generator/GenerationRun.h"
+#include "generator/SqlFragments.h"
+#include "generator/monthly/ExpenseSql.h"
 
 namespace sicom {
 
@@ -12,27 +14,32 @@ namespace {
 
 // ---------------------------------------------------------------- 5.28 AOP
 
-// Two kinds of payment cancellation, one row each:
+// The order a liquidation's first confirmed payment went out on.
+const QString kFirstPaymentOfLiquidation = QStringLiteral(
+    "(SELECT MIN(pso.ORDPG) FROM DESSUB pds "
+    " JOIN SUBORD pso ON pso.PKEMP = pds.PKEMP AND pso.NUMSUB = pds.NUMSUB "
+    " JOIN ORDPAG ppo ON ppo.ORDPG = pso.ORDPG "
+    " WHERE pds.PKEMP = v.PKEMP AND pds.NUMLIQ = v.NUMSUB AND ppo.COMP = 'S' AND ppo.VALOR > 0)");
+
+// Two kinds of payment cancellation, one row each, each citing the cancelled
+// order as the payments file sends it (its sequence number ORDPGSEQ, with its
+// own payment date):
 // - a payment order of negative value, on the payment item that cancels an
 //   earlier item (NUMSUBA); the cancelled order is the first order of that item;
 // - a 'DA' commitment cancelling a paid amount of the commitment it refers to
 //   (PKEMPA); the liquidation is that commitment's first one and the order the
 //   first confirmed order that paid it, the value the amount cancelled.
-// An item without its own resource source takes the commitment's.
+// The reduced code names the cancelling item (the 'DA' commitment itself in the
+// second kind), so two cancellations of one commitment are told apart.
 const QString kPaymentCancellations = QStringLiteral(R"(SELECT * FROM (
-  SELECT ds.PKEMP AS CODREDUZIDO,
+  SELECT %1 AS CODREDUZIDO,
          te.CODAUDESP AS CODIGOORGAO,
-         dd.ORGAO || '0' || dd.UNIDADE AS CODUNIDADE,
-         po.ORDPG AS NROOP,
+         %2 AS CODUNIDADE,
+         po.ORDPGSEQ AS NROOP,
          po.DTPAG AS DTEMISSAO,
          op.ORDPGSEQ AS NROANULACAOOP,
          op.DTPAG AS DTANULACAO,
-         CASE WHEN dd.EXTRA = 'S' AND dd.BALCO LIKE '3211%' AND dd.RPROC = 'N' AND dp.TPEM = 'EX' THEN '5'
-              WHEN dd.EXTRA = 'S' AND dd.BALCO LIKE '3211%' AND dd.RPROC = 'S' AND dp.TPEM = 'EX' THEN '4'
-              WHEN dd.EXTRA = 'S' AND dd.BALCO NOT LIKE '3211%' AND dp.TPEM = 'EX' THEN '3'
-              WHEN dd.EXTRA = 'N' AND dp.TPEM <> 'EX' AND dp.ELEMENTO = '71' THEN '2'
-              ELSE '1'
-         END AS TIPOPAGAMENTO,
+         %3 AS TIPOPAGAMENTO,
          dp.NEMPG AS NROEMPENHO,
          dp.DATAE AS DTEMPENHO,
          v.NUMSUB AS NROLIQUIDACAO,
@@ -46,29 +53,24 @@ const QString kPaymentCancellations = QStringLiteral(R"(SELECT * FROM (
   LEFT JOIN DESPES dp ON dp.PKEMP = ds.PKEMP
   LEFT JOIN DESDIS dd ON dd.FICHA = dp.FICHA
   LEFT JOIN TABEMPRESA te ON te.EMPRESA = dd.EMPRESA
-  LEFT JOIN FONCODIGO fc ON fc.FONCODIGO = COALESCE(dd.FONCODIGO, dp.FRC)
+  %4
   LEFT JOIN ORDPAG po ON po.ORDPG = (SELECT MIN(pso.ORDPG)
                                      FROM DESSUB pds
                                      JOIN SUBORD pso ON pso.PKEMP = pds.PKEMP AND pso.NUMSUB = pds.NUMSUB
                                      WHERE pds.PKEMP = ds.PKEMP AND pds.NUMSUB = ds.NUMSUBA)
   WHERE op.VALOR < 0
     AND op.COMP = 'S'
-    AND dd.EMPRESA = ?
-    AND EXTRACT(MONTH FROM op.DATAE) = ?
-    AND EXTRACT(YEAR FROM op.DATAE) = ?
+    AND dd.EMPRESA = :entity
+    AND %5
   UNION ALL
-  SELECT dpa.PKEMP,
+  SELECT %6,
          te.CODAUDESP,
-         dd.ORGAO || '0' || dd.UNIDADE,
-         (SELECT MIN(pso.ORDPG)
-          FROM DESSUB pds
-          JOIN SUBORD pso ON pso.PKEMP = pds.PKEMP AND pso.NUMSUB = pds.NUMSUB
-          JOIN ORDPAG ppo ON ppo.ORDPG = pso.ORDPG
-          WHERE pds.PKEMP = v.PKEMP AND pds.NUMLIQ = v.NUMSUB AND ppo.COMP = 'S'),
-         dpa.DTPAG,
+         %2,
+         po.ORDPGSEQ,
+         po.DTPAG,
          v.NUMSUB,
          dp.DATAE,
-         '1',
+         %7,
          dpa.NEMPG,
          dpa.DATAE,
          v.NUMSUB,
@@ -79,21 +81,48 @@ const QString kPaymentCancellations = QStringLiteral(R"(SELECT * FROM (
   LEFT JOIN DESPES dpa ON dpa.PKEMP = dp.PKEMPA
   LEFT JOIN VIEWLIQ v ON v.PKEMP = dpa.PKEMP
         AND v.NUMSUB = (SELECT MIN(l.NUMSUB) FROM VIEWLIQ l WHERE l.PKEMP = dpa.PKEMP AND l.VADEM > 0)
+  LEFT JOIN ORDPAG po ON po.ORDPG = %8
   LEFT JOIN DESDIS dd ON dd.FICHA = dp.FICHA
   LEFT JOIN TABEMPRESA te ON te.EMPRESA = dd.EMPRESA
-  LEFT JOIN FONCODIGO fc ON fc.FONCODIGO = COALESCE(dd.FONCODIGO, dp.FRC)
+  %4
   WHERE dp.TPEM = 'DA'
     AND dp.VADEM < 0
     AND dp.VAPAG < 0
-    AND dd.EMPRESA = ?
-    AND EXTRACT(MONTH FROM dp.DTPAG) = ?
-    AND EXTRACT(YEAR FROM dp.DTPAG) = ?
+    AND dd.EMPRESA = :entity
+    AND %9
 ) cancellations
-ORDER BY NROOP, DTEMISSAO, NROANULACAOOP, CODREDUZIDO)");
+ORDER BY NROOP, DTEMISSAO, NROANULACAOOP, CODREDUZIDO)")
+                                           .arg(ItemCodeSql(QStringLiteral("ds.PKEMP"), QStringLiteral("ds.NUMSUB")),
+                                                UnitCodeSql(QStringLiteral("dd")),
+                                                PaymentKindSql(QStringLiteral("dp"), QStringLiteral("dd")),
+                                                ResourceSourceJoin(QStringLiteral("fc"), QStringLiteral("dd"),
+                                                                   QStringLiteral("dp")),
+                                                InReferenceMonth(QStringLiteral("op.DATAE")),
+                                                ItemCodeSql(QStringLiteral("dp.PKEMP"), QStringLiteral("0")),
+                                                PaymentKindSql(QStringLiteral("dpa"), QStringLiteral("dd")),
+                                                kFirstPaymentOfLiquidation,
+                                                InReferenceMonth(QStringLiteral("dp.DTPAG")));
 
-// Payment type 5 (carried-over commitments not processed) names the organ and
+struct PaymentCancellationFields : Fields {
+    Field code{this, "CODREDUZIDO"};
+    Field organ{this, "CODIGOORGAO"};
+    Field unit{this, "CODUNIDADE"};
+    Field orderNumber{this, "NROOP"};
+    Field orderDate{this, "DTEMISSAO"};
+    Field number{this, "NROANULACAOOP"};
+    Field date{this, "DTANULACAO"};
+    Field paymentKind{this, "TIPOPAGAMENTO"};
+    Field commitmentNumber{this, "NROEMPENHO"};
+    Field commitmentDate{this, "DTEMPENHO"};
+    Field liquidationNumber{this, "NROLIQUIDACAO"};
+    Field liquidationDate{this, "DTLIQUIDACAO"};
+    Field source{this, "CODFONTRECURSOS"};
+    Field value{this, "VLANULACAOOP"};
+};
+
+// Payment kind 5 (carried-over commitments not processed) names the organ and
 // unit of the commitment, as the payments file does.
-const QString kTypeWithOrgan = QStringLiteral("5");
+const QString kKindWithOrgan = QStringLiteral("5");
 
 } // namespace
 
@@ -101,39 +130,24 @@ void AcompMens_AOP(GenerationRun &run)
 {
     if (!run.BeginFile(QStringLiteral("5.28")))
         return;
-    GenerationContext &c = run.context();
-    const int month = c.ReferenceMonth.toInt();
 
-    Cursor &cancellation = run.OpenMainQuery(kPaymentCancellations, {c.EntityCode, month, c.ExerciseYear,
-                                                                     c.EntityCode, month, c.ExerciseYear});
+    PaymentCancellationFields f;
+    Cursor &row = run.OpenMainQuery(kPaymentCancellations, f);
     while (run.NextRecord()) {
-        c.OrganCode = OrganCodeOf(cancellation[QStringLiteral("CODIGOORGAO")]);
-        const QString key = cancellation[QStringLiteral("CODREDUZIDO")].text();
-        const QString unit = cancellation[QStringLiteral("CODUNIDADE")].text();
-        const QString paymentType = cancellation[QStringLiteral("TIPOPAGAMENTO")].text();
-        const QString value = MoneyDigits(cancellation[QStringLiteral("VLANULACAOOP")].toDecimal());
-        const bool namesOrgan = paymentType == kTypeWithOrgan;
+        const QString organ = run.SetOrganCode(row[f.organ]);
+        const QString code = row[f.code].text();
+        const QString unit = row[f.unit].text();
+        const QString paymentKind = row[f.paymentKind].text();
+        const QString value = MoneyDigits(row[f.value].toDecimal());
+        const bool namesOrgan = paymentKind == kKindWithOrgan;
 
-        run.WriteRecordLine(Record{QStringLiteral("10"),
-                                   key,
-                                   c.OrganCode,
-                                   unit,
-                                   cancellation[QStringLiteral("NROOP")].text(),
-                                   DateDigits(cancellation[QStringLiteral("DTEMISSAO")].toDate()),
-                                   cancellation[QStringLiteral("NROANULACAOOP")].text(),
-                                   DateDigits(cancellation[QStringLiteral("DTANULACAO")].toDate()),
-                                   value});
-        run.WriteRecordLine(Record{QStringLiteral("11"),
-                                   key,
-                                   paymentType,
-                                   cancellation[QStringLiteral("NROEMPENHO")].text(),
-                                   DateDigits(cancellation[QStringLiteral("DTEMPENHO")].toDate()),
-                                   cancellation[QStringLiteral("NROLIQUIDACAO")].text(),
-                                   DateDigits(cancellation[QStringLiteral("DTLIQUIDACAO")].toDate()),
-                                   OnlyDigits(cancellation[QStringLiteral("CODFONTRECURSOS")].text()),
-                                   value,
-                                   namesOrgan ? c.OrganCode : QString(),
-                                   namesOrgan ? unit : QString()});
+        run.WriteRecordLine(Record{QStringLiteral("10"), code, organ, unit, row[f.orderNumber].text(),
+                                   DateDigits(row[f.orderDate].toDate()), row[f.number].text(),
+                                   DateDigits(row[f.date].toDate()), value});
+        run.WriteRecordLine(Record{QStringLiteral("11"), code, paymentKind, row[f.commitmentNumber].text(),
+                                   DateDigits(row[f.commitmentDate].toDate()), row[f.liquidationNumber].text(),
+                                   DateDigits(row[f.liquidationDate].toDate()), OnlyDigits(row[f.source].text()),
+                                   value, namesOrgan ? organ : QString(), namesOrgan ? unit : QString()});
     }
     run.EndFile();
 }
@@ -142,14 +156,12 @@ void AcompMens_AOP(GenerationRun &run)
 
 void AcompMens_OBELAC(GenerationRun &run)
 {
-    if (run.BeginFile(QStringLiteral("5.29")))
-        run.EndFile();
+    run.WriteEmptyFile(QStringLiteral("5.29"));
 }
 
 void AcompMens_AOB(GenerationRun &run)
 {
-    if (run.BeginFile(QStringLiteral("5.30")))
-        run.EndFile();
+    run.WriteEmptyFile(QStringLiteral("5.30"));
 }
 
 } // namespace sicom

@@ -2,10 +2,14 @@
 // 11, the commitment and liquidation it pays), with the bank documents that settled
 // them (12), the retentions withheld (13) and the advance values deducted (14).
 #include "generator/monthly/MonthlyGenerators.h"
-#include "generator/monthly/TreasuryFields.h"
 
 #include "data/Helpers.h"
+#include "generator/FieldLengths.h"
 #include "generator/GenerationRun.h"
+#include "generator/GroupedRows.h"
+#include "generator/SqlFragments.h"
+#include "generator/monthly/BankAccountNumbers.h"
+#include "generator/monthly/ExpenseSql.h"
 
 #include <QHash>
 #include <QList>
@@ -17,16 +21,10 @@ namespace {
 
 // One row per order, date, commitment and the liquidation the order's item paid.
 // Payments from cash accounts and items outside the budget are left out.
-// Parameters: entity, first day, last day.
 const QString kPayments = QStringLiteral(
-    "SELECT RP.ORDPG AS CODREDUZIDOOP, "
-    "       CASE WHEN DP.ELEMENTO = '71' THEN '2' "
-    "            WHEN DP.TPEM = 'EX' AND DD.BALCO NOT LIKE '3211%' THEN '3' "
-    "            WHEN DD.BALCO LIKE '3211%' AND DD.RPROC = 'S' THEN '4' "
-    "            WHEN DD.BALCO LIKE '3211%' AND DD.RPROC = 'N' THEN '5' "
-    "            ELSE '1' END AS TIPOOP, "
+    "SELECT RP.ORDPG AS CODREDUZIDOOP, %1 AS TIPOOP, "
     "       RP.ORDPGSEQ AS NROOP, RP.DTLAN AS DTEMISSAOOP, TE.CODAUDESP AS CODIGOORGAO, "
-    "       DD.ORGAO || '0' || DD.UNIDADE AS CODUNIDADESUB, "
+    "       %2 AS CODUNIDADESUB, "
     "       RP.NEMPG AS NROEMPENHO, DP.DATAE AS DTEMPENHO, V.NUMSUB AS NROLIQUIDACAO, V.DATAE AS DTLIQUIDACAO, "
     "       SUBSTRING(TC.COD_TCE FROM 1 FOR 6) AS ELEMENTODESPESA, FC.FONCODIGOTCE AS CODFONTRECURSOS, "
     "       CASE DF.CODTIP WHEN '01' THEN '2' WHEN '02' THEN '1' ELSE ' ' END AS TIPODOCUMENTOCREDOR, "
@@ -43,16 +41,43 @@ const QString kPayments = QStringLiteral(
     "LEFT JOIN VIEWLIQ V ON V.PKEMP = DS.PKEMP AND V.NUMSUB = DS.NUMLIQ "
     "LEFT JOIN TABCATEC TC ON TC.CATEGORIA = DP.CATEGORIA AND TC.GRUPO = DP.GRUPO "
     "     AND TC.MODALIDADE = DP.MODALIDADE AND TC.ELEMENTO = DP.ELEMENTO AND TC.DESDOBRO = DP.DESDOBRO "
-    "LEFT JOIN FONCODIGO FC ON FC.FONCODIGO = COALESCE(DD.FONCODIGO, DP.FRC) "
+    "%3 "
     "LEFT JOIN DESFOR DF ON DF.CODIF = DP.CODIF "
     "LEFT JOIN ORDPAG OP ON OP.ORDPG = RP.ORDPG "
     "LEFT JOIN DESCON DC ON DC.CONTA = RP.CONTA "
-    "WHERE RP.VALOR > 0 AND OP.COMP = 'S' AND RP.EMPRESA = ? AND DD.EXTRA = 'N' "
-    "  AND DC.BALCO NOT LIKE '3111%' AND RP.DTLAN BETWEEN ? AND ? "
+    "WHERE RP.VALOR > 0 AND OP.COMP = 'S' AND RP.EMPRESA = :entity AND DD.EXTRA = 'N' "
+    "  AND DC.BALCO NOT LIKE '3111%' AND %4 "
     "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 "
-    "ORDER BY 7, 8, 9, 10, 1, 4");
+    "ORDER BY 7, 8, 9, 10, 1, 4")
+                                .arg(PaymentKindSql(QStringLiteral("DP"), QStringLiteral("DD")),
+                                     UnitCodeSql(QStringLiteral("DD")),
+                                     ResourceSourceJoin(QStringLiteral("FC"), QStringLiteral("DD"), QStringLiteral("DP")),
+                                     InReferenceMonth(QStringLiteral("RP.DTLAN")));
 
-// The bank documents of the orders paid in the month. Parameters: entity, first day, last day.
+struct PaymentFields : Fields {
+    Field order{this, "CODREDUZIDOOP"};
+    Field orderType{this, "TIPOOP"};
+    Field orderNumber{this, "NROOP"};
+    Field orderDate{this, "DTEMISSAOOP"};
+    Field organ{this, "CODIGOORGAO"};
+    Field unit{this, "CODUNIDADESUB"};
+    Field commitment{this, "NROEMPENHO"};
+    Field commitmentDate{this, "DTEMPENHO"};
+    Field liquidation{this, "NROLIQUIDACAO"};
+    Field liquidationDate{this, "DTLIQUIDACAO"};
+    Field element{this, "ELEMENTODESPESA"};
+    Field source{this, "CODFONTRECURSOS"};
+    Field creditorDocumentType{this, "TIPODOCUMENTOCREDOR"};
+    Field creditorDocument{this, "NRODOCUMENTO"};
+    Field creditorName{this, "NOMECREDOR"};
+    Field specification{this, "ESPECIFICACAOOP"};
+    Field treasurerName{this, "NOMERESPPGTO"};
+    Field treasurerCpf{this, "CPFRESPPGTO"};
+    Field ficha{this, "FICHA"};
+    Field value{this, "VLOP"};
+};
+
+// The bank documents of the orders paid in the month.
 const QString kDocuments = QStringLiteral(
     "SELECT RP.ORDPG AS CODREDUZIDOOP2, "
     "       CASE RP.TIPODOCFINAN WHEN 2 THEN '01' WHEN 6 THEN '02' WHEN 5 THEN '03' ELSE '99' END "
@@ -65,9 +90,20 @@ const QString kDocuments = QStringLiteral(
     "LEFT JOIN DESCON DC ON DC.CONTA = RP.CONTA "
     "LEFT JOIN ORDPAG OP ON OP.ORDPG = RP.ORDPG "
     "WHERE RP.VALOR > 0 AND OP.COMP = 'S' AND DC.BALCO NOT LIKE '3111%' AND DD.EXTRA = 'N' "
-    "  AND RP.EMPRESA = ? AND RP.DTLAN BETWEEN ? AND ? "
+    "  AND RP.EMPRESA = :entity AND %1 "
     "GROUP BY 1, 2, 3, 4, 5, 6, 7 "
-    "ORDER BY 1, 7, 2, 3");
+    "ORDER BY 1, 7, 2, 3").arg(InReferenceMonth(QStringLiteral("RP.DTLAN")));
+
+struct DocumentFields : Fields {
+    Field order{this, "CODREDUZIDOOP2"};
+    Field type{this, "TIPODOCUMENTOOP"};
+    Field number{this, "NRODOCUMENTO2"};
+    Field bank{this, "BANCO"};
+    Field agency{this, "AGENCIA"};
+    Field account{this, "CONTACORRENTE"};
+    Field date{this, "DTEMISSAO"};
+    Field value{this, "VLDOCUMENTO"};
+};
 
 // An item (its commitment and number) paid by its order from a bank account, as a
 // condition; %1 may narrow the payment. The order's splits are not joined: an order
@@ -78,7 +114,7 @@ const QString kPaidFromABank = QStringLiteral(
     "        WHERE RP.ORDPG = SO.ORDPG AND RP.PKEMP = SO.PKEMP AND RP.NUMSUB = SO.NUMSUB "
     "          AND DC.BALCO NOT LIKE '3111%' %1)");
 
-// Retentions withheld from the items the orders paid. Parameters: entity, first day, last day.
+// Retentions withheld from the items the orders paid.
 const QString kRetentions = QStringLiteral(
     "SELECT SO.ORDPG AS CODREDUZIDO3, "
     "       CASE WHEN RD.EXTRA = 'S' AND RD.SUBTIPO_TCE = '001' THEN '0001' "
@@ -97,10 +133,11 @@ const QString kRetentions = QStringLiteral(
     "LEFT JOIN RECDIS RD ON RD.FICHA = DS.FICHA "
     "WHERE DS.VALOR > 0 AND DS.COMP = 'S' AND DD.EXTRA = 'N' AND %1 "
     "GROUP BY 1, 2, 3 "
-    "ORDER BY 1, 2, 3").arg(kPaidFromABank.arg(QStringLiteral("AND RP.EMPRESA = ? AND RP.DTLAN BETWEEN ? AND ?")));
+    "ORDER BY 1, 2, 3")
+                                  .arg(kPaidFromABank.arg(QStringLiteral("AND RP.EMPRESA = :entity AND ")
+                                                          + InReferenceMonth(QStringLiteral("RP.DTLAN"))));
 
-// Values deducted from the personnel items dated in the month. Parameters: entity,
-// first day, last day.
+// Values deducted from the personnel items dated in the month.
 const QString kAdvanceValues = QStringLiteral(
     "SELECT SO.ORDPG AS CODREDUZIDOOP4, RD.SUBTIPO3_TCE AS TIPOVLANTECIPADO, "
     "       RD.DESC_SUBTIPO3_TCE AS DESCRICAOVLANTECIPADO, DC.VALOR AS VLANTECIPADO "
@@ -112,8 +149,20 @@ const QString kAdvanceValues = QStringLiteral(
     "LEFT JOIN ORDPAG OP ON OP.ORDPG = SO.ORDPG "
     "LEFT JOIN RECDIS RD ON RD.FICHA = DC.FICHA "
     "WHERE DS.VADEM > 0 AND OP.COMP = 'S' AND DP.CATEC LIKE '3.1.%' AND DD.EXTRA = 'N' "
-    "  AND %1 AND DD.EMPRESA = ? AND DS.DATAE BETWEEN ? AND ? "
-    "ORDER BY 1, 2, 3, 4").arg(kPaidFromABank.arg(QString()));
+    "  AND %1 AND DD.EMPRESA = :entity AND %2 "
+    "ORDER BY 1, 2, 3, 4").arg(kPaidFromABank.arg(QString()), InReferenceMonth(QStringLiteral("DS.DATAE")));
+
+// Retentions and advance values are read alike.
+struct DeductionFields : Fields {
+    DeductionFields(const char *order, const char *type, const char *description, const char *value)
+        : order(this, order), type(this, type), description(this, description), value(this, value)
+    {
+    }
+    Field order;
+    Field type;
+    Field description;
+    Field value;
+};
 
 // ---------------------------------------------------------------- detail rows by order
 
@@ -135,26 +184,20 @@ struct Deduction { // a retention (13) or an advance value (14)
 
 using DeductionsByOrder = QHash<QString, QList<Deduction>>;
 
-QHash<QString, QList<Document>> ReadDocuments(Cursor rows)
+QHash<QString, QList<Document>> ReadDocuments(GenerationRun &run)
 {
-    QHash<QString, QList<Document>> byOrder;
-    while (rows.next())
-        byOrder[rows[QStringLiteral("CODREDUZIDOOP2")].text()].append(
-            {rows[QStringLiteral("DTEMISSAO")].toDate(), rows[QStringLiteral("TIPODOCUMENTOOP")].text(),
-             rows[QStringLiteral("NRODOCUMENTO2")].text(), rows[QStringLiteral("BANCO")].text(),
-             rows[QStringLiteral("AGENCIA")].text(), rows[QStringLiteral("CONTACORRENTE")].text(),
-             rows[QStringLiteral("VLDOCUMENTO")].toDecimal()});
-    return byOrder;
+    DocumentFields f;
+    return GroupRows<Document>(run.OpenQuery(kDocuments, f), f.order, [&](const Cursor &row) {
+        return Document{row[f.date].toDate(), row[f.type].text(),    row[f.number].text(), row[f.bank].text(),
+                        row[f.agency].text(), row[f.account].text(), row[f.value].toDecimal()};
+    });
 }
 
-DeductionsByOrder ReadDeductions(Cursor rows, const QString &order, const QString &type, const QString &description,
-                                 const QString &value)
+DeductionsByOrder ReadDeductions(GenerationRun &run, const QString &statement, DeductionFields &&f)
 {
-    DeductionsByOrder byOrder;
-    while (rows.next())
-        byOrder[rows[order].text()].append(
-            {rows[type].text(), rows[description].text(), rows[value].toDecimal()});
-    return byOrder;
+    return GroupRows<Deduction>(run.OpenQuery(statement, f), f.order, [&](const Cursor &row) {
+        return Deduction{row[f.type].text(), row[f.description].text(), row[f.value].toDecimal()};
+    });
 }
 
 // ---------------------------------------------------------------- records
@@ -181,28 +224,28 @@ struct Payment {
     Decimal value;
 };
 
-Payment ReadPayment(const Cursor &row)
+Payment ReadPayment(const Cursor &row, const PaymentFields &f)
 {
     Payment p;
-    p.order = row[QStringLiteral("CODREDUZIDOOP")].text();
-    p.orderType = row[QStringLiteral("TIPOOP")].text();
-    p.orderNumber = row[QStringLiteral("NROOP")].text();
-    p.orderDate = row[QStringLiteral("DTEMISSAOOP")].toDate();
-    p.unit = row[QStringLiteral("CODUNIDADESUB")].text();
-    p.commitment = row[QStringLiteral("NROEMPENHO")].text();
-    p.commitmentDate = row[QStringLiteral("DTEMPENHO")];
-    p.liquidation = row[QStringLiteral("NROLIQUIDACAO")].text();
-    p.liquidationDate = row[QStringLiteral("DTLIQUIDACAO")].toDate();
-    p.element = row[QStringLiteral("ELEMENTODESPESA")].text();
-    p.source = row[QStringLiteral("CODFONTRECURSOS")].text();
-    p.creditorDocumentType = row[QStringLiteral("TIPODOCUMENTOCREDOR")].text();
-    p.creditorDocument = OnlyDigits(row[QStringLiteral("NRODOCUMENTO")].text());
-    p.creditorName = row[QStringLiteral("NOMECREDOR")].text();
-    p.specification = row[QStringLiteral("ESPECIFICACAOOP")].text();
-    p.treasurerName = row[QStringLiteral("NOMERESPPGTO")].text();
-    p.treasurerCpf = OnlyDigits(row[QStringLiteral("CPFRESPPGTO")].text());
-    p.fichaFirstCharacter = row[QStringLiteral("FICHA")].text().left(1);
-    p.value = row[QStringLiteral("VLOP")].toDecimal();
+    p.order = row[f.order].text();
+    p.orderType = row[f.orderType].text();
+    p.orderNumber = row[f.orderNumber].text();
+    p.orderDate = row[f.orderDate].toDate();
+    p.unit = row[f.unit].text();
+    p.commitment = row[f.commitment].text();
+    p.commitmentDate = row[f.commitmentDate];
+    p.liquidation = row[f.liquidation].text();
+    p.liquidationDate = row[f.liquidationDate].toDate();
+    p.element = row[f.element].text();
+    p.source = row[f.source].text();
+    p.creditorDocumentType = row[f.creditorDocumentType].text();
+    p.creditorDocument = OnlyDigits(row[f.creditorDocument].text());
+    p.creditorName = row[f.creditorName].text();
+    p.specification = row[f.specification].text();
+    p.treasurerName = row[f.treasurerName].text();
+    p.treasurerCpf = OnlyDigits(row[f.treasurerCpf].text());
+    p.fichaFirstCharacter = row[f.ficha].text().left(1);
+    p.value = row[f.value].toDecimal();
     return p;
 }
 
@@ -217,7 +260,7 @@ void CheckPayment(GenerationRun &run, const Payment &p)
     static const QStringList noSourceNeeded = {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9")};
     if (p.source.isEmpty() && !noSourceNeeded.contains(p.fichaFirstCharacter))
         run.LogProblem(QStringLiteral("FONTE DE RECURSO DO EMPENHO : ") + p.commitment
-                           + QStringLiteral(" DO FORNECEDOR: ") + p.creditorName.left(120),
+                           + QStringLiteral(" DO FORNECEDOR: ") + p.creditorName.left(FieldLength::CreditorName),
                        QStringLiteral("NÃO INFORMADO."),
                        QStringLiteral("INFORMAR EM CONFIGURAÇÕES  - FONTE DE RECURSOS OU VERIFIQUE SE A FICHA ESTA COM A "
                                       "FONTE DE RECURSO INFORMADA"));
@@ -231,14 +274,15 @@ void WritePayment(GenerationRun &run, const Payment &p)
 {
     const QString organ = run.context().OrganCode;
     run.WriteRecordLine(Record{QStringLiteral("10"), organ, p.unit, p.orderNumber, DateDigits(p.orderDate),
-                               MoneyDigits(p.value), FreeText(p.specification, 200), FreeText(p.treasurerName, 60),
+                               MoneyDigits(p.value), FreeText(p.specification, FieldLength::Specification),
+                               FreeText(p.treasurerName, FieldLength::OfficerName),
                                p.treasurerCpf});
     // Orders of carried-over unprocessed commitments (type 5) name the organ and unit again.
     const bool carriedOver = p.orderType == QStringLiteral("5");
     run.WriteRecordLine(Record{QStringLiteral("11"), p.order, p.unit, p.orderNumber, DateDigits(p.orderDate),
                                p.orderType, p.commitment, DateDigits(p.commitmentDate.toDate()), p.liquidation,
                                DateDigits(p.liquidationDate), p.source, MoneyDigits(p.value), p.creditorDocumentType,
-                               p.creditorDocument, FreeText(p.creditorName, 120), carriedOver ? organ : QString(),
+                               p.creditorDocument, FreeText(p.creditorName, FieldLength::CreditorName), carriedOver ? organ : QString(),
                                carriedOver ? p.unit : QString()});
 }
 
@@ -254,7 +298,7 @@ void WriteDocument(GenerationRun &run, const Payment &p, const Document &d)
     NumberAndDigit agency{blank, blank};
     NumberAndDigit account{blank, blank};
     if (d.type != QStringLiteral("99")) {
-        bank = FreeText(d.bank, 10);
+        bank = FreeText(d.bank, FieldLength::BankCode);
         agency = SplitAgency(d.agency);
         account = SplitAccount(d.account, DashDigit::LastCharacter);
         if (agency.number.isEmpty())
@@ -263,8 +307,8 @@ void WriteDocument(GenerationRun &run, const Payment &p, const Document &d)
                            QStringLiteral("NÃO INFORMADO."),
                            QStringLiteral("INFORMAR NO MÓDULO CONTAS - CONTA CORRENTE - ORDEM DE PAGAMENTO - MANUTENÇÃO."));
     }
-    run.WriteRecordLine(Record{QStringLiteral("12"), p.order, d.type, FreeText(d.number, 20), bank,
-                               FreeText(agency.number, 10), agency.digit, account.number, account.digit,
+    run.WriteRecordLine(Record{QStringLiteral("12"), p.order, d.type, FreeText(d.number, FieldLength::BankDocumentNumber),
+                               bank, FreeText(agency.number, FieldLength::AgencyNumber), agency.digit, account.number, account.digit,
                                DateDigits(d.date), MoneyDigits(d.value)});
 }
 
@@ -272,8 +316,8 @@ void WriteDeductions(GenerationRun &run, const QString &recordType, const QStrin
                      const QList<Deduction> &deductions)
 {
     for (const Deduction &d : deductions)
-        run.WriteRecordLine(Record{recordType, order, FreeText(d.type, 80), FreeText(d.description, 50),
-                                   MoneyDigits(d.value)});
+        run.WriteRecordLine(Record{recordType, order, FreeText(d.type, FieldLength::DeductionType),
+                                   FreeText(d.description, FieldLength::DeductionDescription), MoneyDigits(d.value)});
 }
 
 } // namespace
@@ -284,28 +328,22 @@ void AcompMens_OPS(GenerationRun &run)
 {
     if (!run.BeginFile(QStringLiteral("5.27")))
         return;
-    GenerationContext &c = run.context();
-    const BalancePeriods period = BalancePeriodsOf(c);
-    const Params month = {c.EntityCode, period.monthFirst, period.monthLast};
-
-    const auto documents = ReadDocuments(run.OpenQuery(kDocuments, month));
+    const QHash<QString, QList<Document>> documents = ReadDocuments(run);
     const DeductionsByOrder retentions =
-        ReadDeductions(run.OpenQuery(kRetentions, month), QStringLiteral("CODREDUZIDO3"), QStringLiteral("TIPORETENCAO"),
-                       QStringLiteral("DESCRICAORETENCAO"), QStringLiteral("VLRENTENCAO"));
-    const DeductionsByOrder advanceValues =
-        ReadDeductions(run.OpenQuery(kAdvanceValues, month), QStringLiteral("CODREDUZIDOOP4"),
-                       QStringLiteral("TIPOVLANTECIPADO"), QStringLiteral("DESCRICAOVLANTECIPADO"),
-                       QStringLiteral("VLANTECIPADO"));
+        ReadDeductions(run, kRetentions, {"CODREDUZIDO3", "TIPORETENCAO", "DESCRICAORETENCAO", "VLRENTENCAO"});
+    const DeductionsByOrder advanceValues = ReadDeductions(
+        run, kAdvanceValues, {"CODREDUZIDOOP4", "TIPOVLANTECIPADO", "DESCRICAOVLANTECIPADO", "VLANTECIPADO"});
 
     // An order paying several commitments has a record 10 and 11 for each; its
     // documents of a date, its retentions and its advance values are written once,
     // after the first of them.
     QSet<QString> documentsWritten;
     QSet<QString> deductionsWritten;
-    Cursor &row = run.OpenMainQuery(kPayments, month);
+    PaymentFields f;
+    Cursor &row = run.OpenMainQuery(kPayments, f);
     while (run.NextRecord()) {
-        const Payment payment = ReadPayment(row);
-        c.OrganCode = OrganCodeOf(row[QStringLiteral("CODIGOORGAO")]);
+        const Payment payment = ReadPayment(row, f);
+        run.SetOrganCode(row[f.organ]);
         CheckPayment(run, payment);
         WritePayment(run, payment);
         if (payment.order.isEmpty())

@@ -1,39 +1,10 @@
-// Bank data as the treasury files (CTB, CAIXA, OPS) write it.
-#include "generator/monthly/TreasuryFields.h"
+#include "generator/monthly/RevenueByCourtCode.h"
 
-#include "data/Helpers.h"
+#include "generator/SqlFragments.h"
+
+#include <QStringList>
 
 namespace sicom {
-
-NumberAndDigit SplitAgency(const QString &agency)
-{
-    const qsizetype dash = agency.indexOf(u'-');
-    if (dash >= 0)
-        return {OnlyDigits(QStringView(agency).left(dash)), RightChars(agency, 1)};
-    return {agency, QStringLiteral(" ")};
-}
-
-NumberAndDigit SplitAccount(const QString &account, DashDigit dashDigit)
-{
-    if (account.isEmpty())
-        return {};
-    const qsizetype dash = account.indexOf(u'-');
-    if (dash >= 0) {
-        const QString digit = dashDigit == DashDigit::LastCharacter ? RightChars(account, 1) : account.mid(dash + 1, 1);
-        return {OnlyDigits(QStringView(account).left(dash)), digit};
-    }
-    return {OnlyDigits(QStringView(account).chopped(1)), UpperAscii(RightChars(account, 1))};
-}
-
-BalancePeriods BalancePeriodsOf(const GenerationContext &context)
-{
-    BalancePeriods p;
-    p.yearStart = QDate(context.ExerciseYear, 1, 1);
-    p.monthFirst = QDate::fromString(context.MonthFirstDay, QStringLiteral("dd/MM/yyyy"));
-    p.monthLast = QDate::fromString(context.MonthLastDay, QStringLiteral("dd/MM/yyyy"));
-    p.openingEnd = context.ReferenceMonth == QStringLiteral("01") ? p.yearStart : p.monthFirst.addDays(-1);
-    return p;
-}
 
 QString CashAccountsSubselect()
 {
@@ -68,12 +39,13 @@ QString RevenueByCourtCodeStatement(bool cash)
                "      JOIN RECDIS RD ON RD.FICHA = R.FICHA "
                "      LEFT JOIN DESCON D ON D.CONTA = R.CONTA "
                "      WHERE R.CONTA %1 %2 "
-               "        AND R.DTLAN BETWEEN ? AND ? "
-               "        AND RD.EMPRESA = ?) "
+               "        AND %3 "
+               "        AND RD.EMPRESA = :entity) "
                "WHERE IDENTIFICADORDEDUCAO IS NOT NULL "
                "GROUP BY 1, 2, 3 "
                "ORDER BY 1, 2, 3")
-        .arg(cash ? QStringLiteral("IN") : QStringLiteral("NOT IN"), CashAccountsSubselect());
+        .arg(cash ? QStringLiteral("IN") : QStringLiteral("NOT IN"), CashAccountsSubselect(),
+             InReferenceMonth(QStringLiteral("R.DTLAN")));
 }
 
 } // namespace sicom
