@@ -12,12 +12,15 @@ using namespace sicom;
 namespace {
 
 // February 2026 of entity 1, unless a row says otherwise:
-// - commitment 1: contract with two amendments, procurement number linked to two
-//   processes, creditor name with ";", text with ";" and a line break, two reinforcements
-//   (the second of value zero);
+// - commitment 1: contract with two amendments before it and one after, procurement
+//   number linked to three processes (one of entity 2 and 2025, first in text order),
+//   creditor name with ";", text with ";" and a line break, two reinforcements (the
+//   second of value zero);
 // - commitment 2: "DISPENSA 24" with an unknown procurement number, element of type "Sintética";
 // - commitment 3: element absent from the court's table, creditor without document;
 // - commitment 4: principal of debt (element 71), a competition without procurement number;
+// - commitment 9 on an item without its own resource source, reinforced in the month:
+//   both send the commitment's source;
 // - a commitment of 2025 numbered 3, reinforced in February 2026: its reinforcement
 //   belongs to no commitment of the file;
 // - a commitment of January, one of an extra-budgetary item, one of entity 2.
@@ -44,10 +47,13 @@ INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF) VALUES (3, 'FOLHA DE PAGAMENTO',
 INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI) VALUES ('C-1/2026', 1, '2026-01-10');
 INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DTLAN) VALUES ('C-1/2026', 1, '2026-01-20');
 INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DTLAN) VALUES ('C-1/2026', 2, '2026-01-25');
+INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DTLAN) VALUES ('C-1/2026', 3, '2026-02-10');
 INSERT INTO CADLIC (NUMLIC, EMPRESA, ANO, NUMERO) VALUES ('P1', 1, 2026, '0007');
 INSERT INTO CADLIC (NUMLIC, EMPRESA, ANO, NUMERO) VALUES ('P2', 1, 2026, '0008');
 INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC) VALUES ('L-7/2026', 'P2');
 INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC) VALUES ('L-7/2026', 'P1');
+INSERT INTO CADLIC (NUMLIC, EMPRESA, ANO, NUMERO) VALUES ('P0', 2, 2025, '0006');
+INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC) VALUES ('L-7/2026', 'P0');
 INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, ELEMENTO, VADEM, CODIF, PRODU, CONTRATO, LICIT, NUMLIC, FICHA, CATEGORIA, GRUPO, MODALIDADE, DESDOBRO)
   VALUES (101, 1, '2026-02-03', 'OR', '30', 1234.50, 1, 'COMPRA; DE' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'COMBUSTÍVEL',
           'C-1/2026', 'PREGÃO PRESENCIAL', 'L-7/2026', 1, '3', '3', '90', '01');
@@ -72,6 +78,10 @@ INSERT INTO DESPES (PKEMP, PKEMPA, NEMPG, DATAE, TPEM, ELEMENTO, VADEM, REFORCO,
 INSERT INTO DESPES (PKEMP, PKEMPA, NEMPG, DATAE, TPEM, ELEMENTO, VADEM, FRC, PRODU, FICHA)
   VALUES (112, 104, 12, '2026-02-26', 'DA', '71', -10.00, '0100', 'DEVOLUÇÃO', 4);
 INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, ELEMENTO, VADEM, FICHA) VALUES (113, 13, '2026-02-05', 'OR', '30', 1.00, 3);
+INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, ELEMENTO, VADEM, CODIF, PRODU, FICHA, FRC, CATEGORIA, GRUPO, MODALIDADE, DESDOBRO)
+  VALUES (109, 9, '2026-02-27', 'OR', '30', 20.00, 2, 'REPAROS', 4, '0100', '3', '3', '90', '01');
+INSERT INTO DESPES (PKEMP, PKEMPA, NEMPG, DATAE, TPEM, ELEMENTO, VADEM, REFORCO, FICHA, FRC)
+  VALUES (114, 109, 14, '2026-02-28', 'RF', '30', 5.00, 'S', 4, '0100');
 INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, ELEMENTO, VADEM, FICHA, CATEGORIA, GRUPO, MODALIDADE, DESDOBRO)
   VALUES (120, 1, '2026-02-04', 'OR', '30', 80.00, 2, '3', '3', '90', '01');
 )");
@@ -123,6 +133,9 @@ private slots:
         SICOM_NO_THROW(WriteElementTable(m_installation));
     }
 
+    // Commitment 1 names amendment 2, the latest signed by its date (amendment 3 came
+    // later), and process 0007 of its own entity and year. Commitment 9 and its
+    // reinforcement send the commitment's resource source, their item having none.
     void commitmentsOfTheMonth()
     {
         const auto files = test::RunMonthly(m_installation, {QStringLiteral("5.20")});
@@ -144,6 +157,10 @@ private slots:
                      "10;07;02001;04;122;0002;2002;    ;469071;01;4;12022026;1;02;1000000;POSTO, BOA VIAGEM LTDA;2;"
                      "11222333000181;AMORTIZAÇÃO;2;  ; ; ; ;2; ; ;ANA, ORDENADORA;12345678909;",
                      "11;02001;4;100;1000000;",
+                     "10;07;03001;04;123;0002;2003;    ;339030;01;9;27022026;1;01;2000;JOSÉ DA SILVA;1;12345678909;"
+                     "REPAROS;2;  ; ; ; ;1; ; ;ANA, ORDENADORA;12345678909;",
+                     "11;03001;9;100;2000;",
+                     "30;07;03001;9;27022026;14;28022026;100;500;",
                  }));
         QCOMPARE(files.context.OrganCode, QStringLiteral("07"));
     }
@@ -182,14 +199,14 @@ private slots:
         const auto files = test::RunMonthly(m_installation, {QStringLiteral("5.20")}, QStringLiteral("1"),
                                             QStringLiteral("02"), true);
         const QStringList records = RecordsOfType(files.lines(QStringLiteral("EMP")), QStringLiteral("10"));
-        QCOMPARE(records.size(), 4);
+        QCOMPARE(records.size(), 5);
         for (const QString &record : records)
             QCOMPARE(record.split(u';').mid(24, 3), QStringList({"1", " ", " "}));
         QCOMPARE(files.logOf(QStringLiteral("EMP")).filter(QStringLiteral("PROCESSO LICITATORIO")), QStringList());
     }
 
-    // Two amendments of the contract and two processes of the procurement number
-    // used to send the commitment four times; commitment numbers restart every
+    // Three amendments of the contract and three processes of the procurement number
+    // used to send the commitment nine times; commitment numbers restart every
     // year, so the reinforcement of the 2025 commitment number 3 must not land
     // under commitment 3 of 2026.
     void everyCommitmentOnce()
@@ -197,8 +214,8 @@ private slots:
         const auto files = test::RunMonthly(m_installation, {QStringLiteral("5.20")});
         const QStringList lines = files.lines(QStringLiteral("EMP"));
         QCOMPARE(QSet<QString>(lines.cbegin(), lines.cend()).size(), lines.size());
-        QCOMPARE(RecordsOfType(lines, QStringLiteral("10")).size(), 4);
-        QCOMPARE(RecordsOfType(lines, QStringLiteral("30")).size(), 2);
+        QCOMPARE(RecordsOfType(lines, QStringLiteral("10")).size(), 5);
+        QCOMPARE(RecordsOfType(lines, QStringLiteral("30")).size(), 3);
     }
 
     void noCommitmentInTheMonth()
@@ -223,6 +240,13 @@ private slots:
         QTest::newRow("price taking") << "TOMADA DE PREÇOS" << "2";
         QTest::newRow("competition") << "CONCORRÊNCIA PÚBLICA" << "2";
         QTest::newRow("anything else") << "ADESÃO" << "1";
+        // Articles 24 and 25 count only as numbers on their own.
+        QTest::newRow("article after a dot") << "DISPENSA ART.24, II" << "3";
+        QTest::newRow("auction of 2025") << "PREGÃO 12/2025" << "2";
+        QTest::newRow("auction number 24 of a year") << "CONVITE 24/2026" << "2";
+        QTest::newRow("a longer number") << "CONCORRÊNCIA 124" << "2";
+        QTest::newRow("a date") << "DISPENSA DE 25/03/2024" << "1";
+        QTest::newRow("a dotted date") << "TOMADA 24.03.2024" << "2";
         QTest::newRow("none") << "" << "1";
     }
 

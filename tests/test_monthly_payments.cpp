@@ -171,6 +171,31 @@ private slots:
         QCOMPARE(lines, QList<int>({6, 6, 6, 8, 8, 16}));
     }
 
+    // Where the suite stores a payment's date with its time of day, an order paid in the
+    // afternoon of the month's last day belongs to the month.
+    void lastDayWithATimeOfDay()
+    {
+        test::TestInstallation timed;
+        SICOM_NO_THROW(timed = test::TestInstallation::Create(
+                           QStringLiteral("monthly-payments-timed"),
+                           QStringLiteral("ALTER TABLE RATEIO_PAGAMENTO ALTER COLUMN DTLAN TYPE TIMESTAMP;\n") + kSeed
+                               + QStringLiteral(
+                                   "INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, COMP, PRODU, VALOR) VALUES (107, 17, 'S', NULL, 100.00);\n"
+                                   "INSERT INTO SUBORD (ORDPG, PKEMP, NUMSUB) VALUES (107, 1, 3);\n"
+                                   "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, VADEM, DATAE) VALUES (1, 3, 3, 100.00, '2026-02-28');\n"
+                                   "INSERT INTO RATEIO_PAGAMENTO (ORDPG, ORDPGSEQ, PKEMP, NEMPG, NUMSUB, CONTA, VALOR, DTLAN, "
+                                   "EMPRESA, TIPODOCFINAN, CHEQN) VALUES (107, 17, 1, 1, 3, 50, 100.00, '2026-02-28 15:30:00', "
+                                   "1, 2, '777');\n")));
+        const auto files = test::RunMonthly(timed, {QStringLiteral("5.27")});
+        // It pays commitment 1 again: after order 101.
+        QStringList expected = kFebruary;
+        expected.insert(5, "10;01;02001;17;28022026;10000;COMBUSTÍVEL;" + kTreasurer);
+        expected.insert(6, QStringLiteral("11;107;02001;17;28022026;1;1;05012026;3;20022026;100;10000;2;"
+                                          "91827364000103;POSTO, BOA VIAGEM; ; ;"));
+        expected.insert(7, QStringLiteral("12;107;01;777;001;1234;5;12345;6;28022026;10000;"));
+        QCOMPARE(files.lines(QStringLiteral("OPS")), expected);
+    }
+
     void nothingInJanuary()
     {
         const auto files = test::RunMonthly(m_installation, {QStringLiteral("5.27")}, QStringLiteral("1"),

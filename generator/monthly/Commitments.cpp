@@ -178,8 +178,6 @@ bool CitesWaiverArticle(const QString &licit)
     return article.match(licit).hasMatch();
 }
 
-} // namespace
-
 // "DESPDECLICITACAO": the kind of procurement from the commitment's procurement text, first match wins.
 QString ProcurementDeclaration(const QString &licit)
 {
@@ -192,8 +190,6 @@ QString ProcurementDeclaration(const QString &licit)
         return QStringLiteral("2");
     return QStringLiteral("1");
 }
-
-namespace {
 
 struct Procurement {
     QString declaration;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 namespace sicom {
 
 class GenerationRun;
@@ -31,8 +29,5 @@ void AcompMens_DCLRF(GenerationRun &run);  // 5.35 DCLRF.CSV
 void AcompMens_CTB(GenerationRun &run);    // 5.18 CTB.CSV (first renumbers the bank accounts in the database)
 void AcompMens_CAIXA(GenerationRun &run);  // 5.19 CAIXA.CSV
 void AcompMens_OPS(GenerationRun &run);    // 5.27 OPS.CSV
-
-// The procurement kind EMP declares ("DESPDECLICITACAO") for a commitment's procurement text.
-QString ProcurementDeclaration(const QString &licit);
 
 } // namespace sicom
