@@ -1,5 +1,6 @@
 // The database layer against a real embedded Firebird database.
 #include "data/Database.h"
+#include "data/NamedParameters.h"
 #include "data/Windows1252.h"
 #include "support/TestDatabase.h"
 
@@ -107,6 +108,54 @@ private slots:
         Cursor byText = c.query(QStringLiteral("SELECT ID FROM TEXTS WHERE ID = ?"), {QStringLiteral("10")});
         QVERIFY(byText.next());
         QVERIFY_THROWS_EXCEPTION(DatabaseError, c.query(QStringLiteral("SELECT ID FROM TEXTS WHERE ID = ?"), {}));
+    }
+
+    // One name may stand in several places, in any order; texts and comments are
+    // left alone; a name without a value is refused before anything reaches the database.
+    void namedParameters()
+    {
+        const Bindings values = {{QStringLiteral("id"), 10}, {QStringLiteral("name"), QStringLiteral("O'Brien")}};
+        const PositionalStatement bound = BindNamedParameters(
+            QStringLiteral("SELECT ':id', \"A:id\" FROM TEXTS -- :missing\n"
+                           "WHERE NOME = :name /* :missing */ AND (ID = :id OR ID = :id + 0) AND NOME <> 'it''s :id'"),
+            values);
+        QCOMPARE(bound.sql, QStringLiteral("SELECT ':id', \"A:id\" FROM TEXTS -- :missing\n"
+                                           "WHERE NOME = ? /* :missing */ AND (ID = ? OR ID = ? + 0) AND NOME <> 'it''s :id'"));
+        QCOMPARE(bound.params.size(), 3);
+        QCOMPARE(bound.params.at(0).text(), QStringLiteral("O'Brien"));
+        QCOMPARE(bound.params.at(2).toInt(), 10);
+        try {
+            BindNamedParameters(QStringLiteral("SELECT 1 FROM TEXTS WHERE ID = :idd"), values);
+            QFAIL("a name without a value was bound");
+        } catch (const DatabaseError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral(":idd")), qPrintable(e.message()));
+        }
+    }
+
+    // A misspelt column fails when the statement opens, even with no row to read.
+    void fieldsResolveWhenTheStatementOpens()
+    {
+        struct TextFields : Fields {
+            Field id{this, "ID"};
+            Field name{this, "nome"};
+            Field misspelt{this, "NOMEE"};
+        } wrong;
+        Connection c(m_settings);
+        Cursor none = c.query(QStringLiteral("SELECT ID, NOME FROM TEXTS WHERE ID < 0"));
+        try {
+            wrong.resolve(none);
+            QFAIL("a column the statement lacks was resolved");
+        } catch (const DatabaseError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("NOMEE")), qPrintable(e.message()));
+        }
+        struct RightFields : Fields {
+            Field name{this, "nome"};
+        } right;
+        c.execute(QStringLiteral("INSERT INTO TEXTS (ID, NOME) VALUES (11, 'ANA')"));
+        Cursor row = c.query(QStringLiteral("SELECT ID, NOME FROM TEXTS WHERE ID = 11"));
+        right.resolve(row);
+        QVERIFY(row.next());
+        QCOMPARE(row[right.name].text(), QStringLiteral("ANA"));
     }
 
     void datesBlobsAndNulls()
