@@ -83,6 +83,7 @@ struct Replay {
     qint64 rows = 0;
     qint64 ns = 0;
     int skipped = 0;
+    std::vector<std::pair<qint64, qint64>> statements; // rows and ns of each statement; ns -1: not replayed
 };
 
 // The bare reading of one file: its statements executed in one read-only
@@ -97,8 +98,12 @@ Replay ReplayFile(Connection &connection, const std::vector<SentStatement> &sent
     for (const SentStatement &s : sent) {
         if (!OnlyReads(s.sql)) {
             ++replay.skipped;
+            replay.statements.push_back({0, -1});
             continue;
         }
+        QElapsedTimer statementTimer;
+        statementTimer.start();
+        qint64 rows = 0;
         Cursor cursor = transaction.query(s.sql, s.params);
         const int columns = cursor.columnCount();
         while (cursor.next()) {
@@ -106,8 +111,10 @@ Replay ReplayFile(Connection &connection, const std::vector<SentStatement> &sent
                 const Value value = cursor.value(i);
                 Q_UNUSED(value);
             }
-            ++replay.rows;
+            ++rows;
         }
+        replay.rows += rows;
+        replay.statements.push_back({rows, statementTimer.nsecsElapsed()});
     }
     transaction.commit();
     replay.ns = timer.nsecsElapsed();
@@ -271,6 +278,14 @@ BenchmarkResult RunBenchmark(const BenchmarkRequest &request, const ProgressRepo
             f.lines = run.lines;
             f.statements = int(run.sent.size());
             f.notReplayed = replay.skipped;
+            for (size_t i = 0; i < run.sent.size(); ++i) {
+                if (f.statementsRead.size() <= qsizetype(i))
+                    f.statementsRead.append({run.sent[i].sql, 0, {}});
+                StatementBenchmark &statement = f.statementsRead[qsizetype(i)];
+                statement.rows = replay.statements[i].first;
+                if (replay.statements[i].second >= 0)
+                    statement.bareNs << replay.statements[i].second;
+            }
             bareNs += replay.ns;
         }
         result.runNs << runNs;
@@ -310,6 +325,15 @@ QStringList BenchmarkReport(const BenchmarkResult &result, const BenchmarkReques
         if (f.notReplayed > 0)
             line += QStringLiteral(" not_replayed=%1").arg(f.notReplayed);
         lines << line;
+        if (!request.perStatement)
+            continue;
+        for (const StatementBenchmark &statement : f.statementsRead) {
+            const QString bare = statement.bareNs.isEmpty() ? QStringLiteral("-") : Ms(MedianMs(statement.bareNs));
+            lines << QStringLiteral("    rows_read=%1 bare_ms=%2  %3")
+                         .arg(statement.rows, 9)
+                         .arg(bare, 9)
+                         .arg(statement.sql.simplified().left(90));
+        }
     }
     lines << QStringLiteral("%1 rows_read=%2 lines=%3 statements=%4 run_ms=%5 bare_ms=%6 ratio=%7 files_ms=%8 "
                             "peak_mb=%9 start_mb=%10")

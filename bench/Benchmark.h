@@ -18,6 +18,14 @@ struct BenchmarkRequest {
     QString municipalityItem = QStringLiteral("1338 - ABADIA DOS DOURADOS");
     QString outputFolder;                   // empty: a temporary folder, removed afterwards
     QStringList files;                      // list or file codes ("5.20", "EMP"); empty: every monthly file with a generator
+    bool perStatement = false;              // the report also times each statement of a file
+};
+
+// One statement of a file: its text and its bare reading, per repetition.
+struct StatementBenchmark {
+    QString sql;
+    qint64 rows = 0;
+    QList<qint64> bareNs;   // empty for a statement that is not replayed
 };
 
 // The figures of one file, per repetition.
@@ -30,6 +38,7 @@ struct FileBenchmark {
     int notReplayed = 0;    // of which statements that change data or lock rows: the bare reading skips them
     QList<qint64> runNs;    // fileBegun to fileEnded
     QList<qint64> bareNs;   // the same statements executed and fully fetched, nothing else
+    QList<StatementBenchmark> statementsRead; // in the order sent
 
     double runMs() const;   // medians
     double bareMs() const;

@@ -2199,7 +2199,7 @@ private:
     void createIndexes()
     {
         m_load.report(QStringLiteral("Índices..."));
-        static const std::array<const char *, 18> indexes = {
+        static const std::array<const char *, 22> indexes = {
             "CREATE INDEX IX_DESPES_PKEMPA ON DESPES (PKEMPA)",
             "CREATE INDEX IX_DESPES_DATAE ON DESPES (DATAE)",
             "CREATE INDEX IX_DESPES_FICHA ON DESPES (FICHA)",
@@ -2215,6 +2215,10 @@ private:
             "CREATE INDEX IX_RECEIT_DTLAN ON RECEIT (DTLAN)",
             "CREATE INDEX IX_RECEIT_FICHA ON RECEIT (FICHA)",
             "CREATE INDEX IX_ORDCAI_CONTA ON ORDCAI (CONTA)",
+            "CREATE INDEX IX_ORDCAI_DTLAN ON ORDCAI (DTLAN)",
+            "CREATE INDEX IX_TRANSFERENCIA_DTLAN ON TRANSFERENCIA (DTLAN)",
+            "CREATE INDEX IX_DESSUB_DATAE ON DESSUB (DATAE)",
+            "CREATE INDEX IX_DESPES_DTPAG ON DESPES (DTPAG)",
             "CREATE INDEX IX_NOTA_ITEM ON NOTA (PKEMP, NUMSUB)",
             "CREATE INDEX IX_CONTRATOSADITAMENTO ON CONTRATOSADITAMENTO (CONTRATO)",
             "CREATE INDEX IX_CADLICITACAO ON CADLICITACAO (NLICITACAO)",

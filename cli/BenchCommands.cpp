@@ -50,13 +50,14 @@ const char *BenchBuildHelp()
 const char *BenchHelp()
 {
     return "Uso: sicomgen bench --ini PASTA/qoma.ini [--entity 1] [--month 06] [--repetitions 3]\n"
-           "                    [--files 5.20,LQD,...] [--out PASTA] [--municipality 1338]\n"
+           "                    [--files 5.20,LQD,...] [--out PASTA] [--municipality 1338] [--statements]\n"
            "\n"
            "Gera a remessa mensal da entidade e do mês várias vezes e, depois de cada geração, executa de novo\n"
            "os mesmos comandos que os geradores enviaram, lendo todas as linhas e colunas e nada mais (a leitura\n"
            "pura). Imprime uma linha por arquivo (linhas lidas, linhas gravadas, comandos, tempos medianos da\n"
            "geração e da leitura pura, razão) e uma linha TOTAL com o tempo da geração inteira, o da leitura pura,\n"
-           "a razão entre eles e o pico de memória do processo.\n"
+           "a razão entre eles e o pico de memória do processo. Com --statements, cada arquivo é seguido do\n"
+           "tempo da leitura pura de cada um dos seus comandos.\n"
            "Também aceita --entidade, --mes, --repeticoes, --arquivos e --pasta.\n";
 }
 
@@ -147,6 +148,7 @@ int BenchCommand(const Options &options, QTextStream &out, QTextStream &err)
     request.files = OptionValue(options, {QStringLiteral("--files"), QStringLiteral("--arquivos")})
                         .split(u',', Qt::SkipEmptyParts);
     request.outputFolder = OptionValue(options, {QStringLiteral("--out"), QStringLiteral("--pasta")});
+    request.perStatement = options.has(QStringLiteral("--statements"));
     if (options.has(QStringLiteral("--municipality"))) {
         const QString code = options.value(QStringLiteral("--municipality"));
         const auto item = MunicipalityItemForCode(code, CourtMunicipalities(configuration.BuildPath(QStringLiteral("TD"))).items);

@@ -6,7 +6,7 @@ namespace sicom::cli {
 
 namespace {
 
-const QStringList kFlags = {QStringLiteral("--replace"), QStringLiteral("--no-zip"),
+const QStringList kFlags = {QStringLiteral("--replace"), QStringLiteral("--no-zip"), QStringLiteral("--statements"),
                             QStringLiteral("--no-licitacao"), QStringLiteral("--help")};
 
 } // namespace

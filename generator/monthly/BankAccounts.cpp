@@ -93,21 +93,22 @@ void RenumberBankAccounts(GenerationRun &run)
 
 // ---------------------------------------------------------------- statements
 
-// The opening and closing balances of the ledger accounts (of any entity) by
-// bank, agency, account number and class, read once for the whole file. An
-// account's balances are those of its own parts: the reduced code joins them
-// into one text, where bank 1, agency 23 and bank 12, agency 3 would meet.
+// The opening and closing balances of every ledger account (of any entity),
+// summed first by account, which is cheap, then by bank, agency, account number
+// and class, in memory. An account's balances are those of its own bank data:
+// the reduced code runs them together into one text, where bank 1, agency 23 and
+// bank 12, agency 3 would meet.
 const QString kBalances = QStringLiteral(
-    "SELECT COALESCE(Y.BANCO, '') AS BANCO, COALESCE(Y.AGENCIA, '') AS AGENCIA, "
-    "       COALESCE(Y.CONTAC, '') AS CONTAC, %1 AS TIPORECURSO, "
-    "       COALESCE(SUM(CASE WHEN Z.DTLAN < :openingEnd THEN Z.CREDI END), 0) "
-    "         - COALESCE(SUM(CASE WHEN Z.DTLAN < :openingEnd THEN Z.DEBIT END), 0) AS SALDOINICIAL, "
-    "       COALESCE(SUM(Z.CREDI), 0) - COALESCE(SUM(Z.DEBIT), 0) AS SALDOFINAL "
-    "FROM ORDCAI Z "
-    "JOIN DESCON Y ON Y.CONTA = Z.CONTA "
-    "JOIN TABEMPRESA W ON W.EMPRESA = Y.EMPRESA "
-    "WHERE Z.DTLAN >= :yearStart AND Z.DTLAN < :nextMonthStart "
-    "GROUP BY 1, 2, 3, 4").arg(AccountClass(QStringLiteral("Y")));
+    "SELECT Y.BANCO, Y.AGENCIA, Y.CONTAC, %1 AS TIPORECURSO, B.SALDOINICIAL, B.SALDOFINAL "
+    "FROM (SELECT Z.CONTA, "
+    "             COALESCE(SUM(CASE WHEN Z.DTLAN < :openingEnd THEN Z.CREDI END), 0) "
+    "               - COALESCE(SUM(CASE WHEN Z.DTLAN < :openingEnd THEN Z.DEBIT END), 0) AS SALDOINICIAL, "
+    "             COALESCE(SUM(Z.CREDI), 0) - COALESCE(SUM(Z.DEBIT), 0) AS SALDOFINAL "
+    "      FROM ORDCAI Z "
+    "      WHERE Z.DTLAN >= :yearStart AND Z.DTLAN < :nextMonthStart "
+    "      GROUP BY Z.CONTA) B "
+    "JOIN DESCON Y ON Y.CONTA = B.CONTA "
+    "JOIN TABEMPRESA W ON W.EMPRESA = Y.EMPRESA").arg(AccountClass(QStringLiteral("Y")));
 
 // The bank data that identifies an account's balances (null parts count as empty).
 struct BankParts {
@@ -360,8 +361,11 @@ void AcompMens_CTB(GenerationRun &run)
     QHash<BankParts, Balances> balances; // an account without entries has zero balances
     BalanceFields b;
     Cursor balanceRows = run.OpenQuery(kBalances, b, balancePeriods);
-    while (balanceRows.next())
-        balances.insert(BankPartsOf(balanceRows, b), {balanceRows[b.opening].toDecimal(), balanceRows[b.closing].toDecimal()});
+    while (balanceRows.next()) {
+        Balances &sum = balances[BankPartsOf(balanceRows, b)];
+        sum.opening += balanceRows[b.opening].toDecimal();
+        sum.closing += balanceRows[b.closing].toDecimal();
+    }
 
     AccountFields f;
     Cursor &account = run.OpenMainQuery(kAccounts, f);

@@ -105,14 +105,13 @@ struct DocumentFields : Fields {
     Field value{this, "VLDOCUMENTO"};
 };
 
-// An item (its commitment and number) paid by its order from a bank account, as a
-// condition; %1 may narrow the payment. The order's splits are not joined: an order
-// settled by two documents would count each retention and advance value twice.
-const QString kPaidFromABank = QStringLiteral(
-    "EXISTS (SELECT 1 FROM RATEIO_PAGAMENTO RP "
-    "        LEFT JOIN DESCON DC ON DC.CONTA = RP.CONTA "
-    "        WHERE RP.ORDPG = SO.ORDPG AND RP.PKEMP = SO.PKEMP AND RP.NUMSUB = SO.NUMSUB "
-    "          AND DC.BALCO NOT LIKE '3111%' %1)");
+// The month's items (commitment and number) paid by an order from a bank account,
+// each once: an order settled by two documents would otherwise count each
+// retention twice.
+const QString kItemsPaidInTheMonth = QStringLiteral(
+    "SELECT DISTINCT RP.ORDPG, RP.PKEMP, RP.NUMSUB FROM RATEIO_PAGAMENTO RP "
+    "LEFT JOIN DESCON DC ON DC.CONTA = RP.CONTA "
+    "WHERE DC.BALCO NOT LIKE '3111%' AND RP.EMPRESA = :entity AND %1").arg(InReferenceMonth(QStringLiteral("RP.DTLAN")));
 
 // Retentions withheld from the items the orders paid.
 const QString kRetentions = QStringLiteral(
@@ -126,16 +125,18 @@ const QString kRetentions = QStringLiteral(
     "              OR RD.COD_TCE LIKE '7%' OR RD.COD_TCE LIKE '1112043%' OR RD.COD_TCE LIKE '111305%' THEN ' ' "
     "            ELSE DD.DESC_SUBTIPO_TCE END AS DESCRICAORETENCAO, "
     "       SUM(DS.VALOR) AS VLRENTENCAO "
-    "FROM DESCSUB DS "
-    "JOIN SUBORD SO ON SO.PKEMP = DS.PKEMP AND SO.NUMSUB = DS.NUMSUB "
+    // read from the month's payments: walking every retention of the year for
+    // each payment made the database read the whole table
+    "FROM (%1) PAID "
+    "JOIN SUBORD SO ON SO.ORDPG = PAID.ORDPG AND SO.PKEMP = PAID.PKEMP AND SO.NUMSUB = PAID.NUMSUB "
+    "JOIN DESCSUB DS ON DS.PKEMP = SO.PKEMP AND DS.NUMSUB = SO.NUMSUB "
     "LEFT JOIN DESPES DP ON DP.PKEMP = SO.PKEMP "
     "LEFT JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
     "LEFT JOIN RECDIS RD ON RD.FICHA = DS.FICHA "
-    "WHERE DS.VALOR > 0 AND DS.COMP = 'S' AND DD.EXTRA = 'N' AND %1 "
+    "WHERE DS.VALOR > 0 AND DS.COMP = 'S' AND DD.EXTRA = 'N' "
     "GROUP BY 1, 2, 3 "
     "ORDER BY 1, 2, 3")
-                                  .arg(kPaidFromABank.arg(QStringLiteral("AND RP.EMPRESA = :entity AND ")
-                                                          + InReferenceMonth(QStringLiteral("RP.DTLAN"))));
+                                  .arg(kItemsPaidInTheMonth);
 
 // Values deducted from the personnel items dated in the month.
 const QString kAdvanceValues = QStringLiteral(
@@ -149,8 +150,13 @@ const QString kAdvanceValues = QStringLiteral(
     "LEFT JOIN ORDPAG OP ON OP.ORDPG = SO.ORDPG "
     "LEFT JOIN RECDIS RD ON RD.FICHA = DC.FICHA "
     "WHERE DS.VADEM > 0 AND OP.COMP = 'S' AND DP.CATEC LIKE '3.1.%' AND DD.EXTRA = 'N' "
-    "  AND %1 AND DD.EMPRESA = :entity AND %2 "
-    "ORDER BY 1, 2, 3, 4").arg(kPaidFromABank.arg(QString()), InReferenceMonth(QStringLiteral("DS.DATAE")));
+    // paid by its order from a bank account, whenever
+    "  AND EXISTS (SELECT 1 FROM RATEIO_PAGAMENTO RP LEFT JOIN DESCON DN ON DN.CONTA = RP.CONTA "
+    "              WHERE RP.ORDPG = SO.ORDPG AND RP.PKEMP = SO.PKEMP AND RP.NUMSUB = SO.NUMSUB "
+    "                AND DN.BALCO NOT LIKE '3111%') "
+    "  AND DD.EMPRESA = :entity AND %1 "
+    "ORDER BY 1, 2, 3, 4")
+                                     .arg(InReferenceMonth(QStringLiteral("DS.DATAE")));
 
 // Retentions and advance values are read alike.
 struct DeductionFields : Fields {
