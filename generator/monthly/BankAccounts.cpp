@@ -173,26 +173,27 @@ struct AccountFields : BankPartsFields {
 };
 
 // The month's movements of the entity's bank accounts. CONTACTRANSF is the
-// bank account of the other side of a transfer.
+// bank account of the other side of a transfer. Receipts and payments are each
+// read in one pass, every row classed by a KIND made of the movement type and
+// the entrance/exit type ("101": 1 and 01): a member per kind read each table
+// four and three times over.
 const QString kMovements = QStringLiteral(
-    // budget revenue
-    "SELECT D.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, '1' AS TIPOMOVIMENTO, '01' AS TIPOENTRSAIDA, "
-    "       CAST(SUM(R.VAREC) AS NUMERIC(14,2)) AS VALORENTRSAIDA, CAST('' AS VARCHAR(20)) AS CONTACTRANSF "
-    "FROM RECEIT R "
-    "LEFT JOIN DESCON D ON D.CONTA = R.CONTA "
-    "LEFT JOIN RECDIS RD ON RD.FICHA = R.FICHA "
-    "WHERE RD.EXTRA = 'N' AND SUBSTRING(RD.CODRE FROM 1 FOR 4) NOT IN ('1325', '1326', '1327', '1328') "
-    "  AND R.CONTA NOT IN %1 AND %2 AND RD.EMPRESA = :entity "
-    "GROUP BY 1, 2, 3, 5 "
-    "UNION ALL "
-    // income of applications
-    "SELECT D.COD_RELACIONAMENTO_TCE, '1', '04', CAST(SUM(R.VAREC) AS NUMERIC(14,2)), '' "
-    "FROM RECEIT R "
-    "LEFT JOIN DESCON D ON D.CONTA = R.CONTA "
-    "LEFT JOIN RECDIS RD ON RD.FICHA = R.FICHA "
-    "WHERE RD.EXTRA = 'N' AND SUBSTRING(RD.CODRE FROM 1 FOR 4) IN ('1325', '1326', '1327', '1328') "
-    "  AND R.FICHA NOT IN (SELECT FICHA FROM RECDIS WHERE COD_TCE LIKE '9%') AND R.VAREC > 0 "
-    "  AND R.CONTA NOT IN %1 AND %2 AND RD.EMPRESA = :entity "
+    // receipts: budget revenue (01), income of applications (04), extra-budgetary
+    // receipts (99) and their reversals (10, a negative sum written without its sign)
+    "SELECT CODREDUZIDO, SUBSTRING(KIND FROM 1 FOR 1) AS TIPOMOVIMENTO, SUBSTRING(KIND FROM 2 FOR 2) AS TIPOENTRSAIDA, "
+    "       CAST(SUM(VALOR) AS NUMERIC(14,2)) AS VALORENTRSAIDA, CAST('' AS VARCHAR(20)) AS CONTACTRANSF "
+    "FROM (SELECT D.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, R.VAREC AS VALOR, "
+    "             CASE WHEN RD.EXTRA = 'N' AND SUBSTRING(RD.CODRE FROM 1 FOR 4) NOT IN %5 THEN '101' "
+    "                  WHEN RD.EXTRA = 'N' AND SUBSTRING(RD.CODRE FROM 1 FOR 4) IN %5 AND R.VAREC > 0 "
+    // the entry's own item (FICHA is its key) has no court code beginning with 9
+    "                       AND COALESCE(RD.COD_TCE, '') NOT LIKE '9%' THEN '104' "
+    "                  WHEN RD.EXTRA = 'S' AND R.VAREC > 0 THEN '199' "
+    "                  WHEN RD.EXTRA = 'S' AND R.VAREC < 0 THEN '210' END AS KIND "
+    "      FROM RECEIT R "
+    "      LEFT JOIN DESCON D ON D.CONTA = R.CONTA "
+    "      LEFT JOIN RECDIS RD ON RD.FICHA = R.FICHA "
+    "      WHERE R.CONTA NOT IN %1 AND %2 AND RD.EMPRESA = :entity) RECEIPTS "
+    "WHERE KIND IS NOT NULL "
     "GROUP BY 1, 2, 3, 5 "
     "UNION ALL "
     // transfers in: the origin's bank account
@@ -211,57 +212,25 @@ const QString kMovements = QStringLiteral(
     "WHERE TR.CONTAORIGEM NOT IN %1 AND %3 AND DC.EMPRESA = :entity "
     "GROUP BY 1, 2, 3, 5 "
     "UNION ALL "
-    // budget payments
-    "SELECT DC.COD_RELACIONAMENTO_TCE, '2', '08', COALESCE(SUM(RT.VALOR), 0), '' "
-    "FROM RATEIO_PAGAMENTO RT "
-    "LEFT JOIN DESPES DP ON DP.PKEMP = RT.PKEMP "
-    "LEFT JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
-    "LEFT JOIN DESCON DC ON DC.CONTA = RT.CONTA "
-    "WHERE (DD.BALCO IS NULL OR DD.BALCO LIKE '3211%') AND RT.VALOR > 0 "
-    "  AND RT.CONTA NOT IN %1 AND %4 AND RT.EMPRESA = :entity "
-    "GROUP BY 1, 2, 3, 5 "
-    "UNION ALL "
-    // cancelled budget payments
-    "SELECT DC.COD_RELACIONAMENTO_TCE, '1', '10', COALESCE(SUM(RT.VALOR * -1), 0), '' "
-    "FROM RATEIO_PAGAMENTO RT "
-    "LEFT JOIN DESPES DP ON DP.PKEMP = RT.PKEMP "
-    "LEFT JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
-    "LEFT JOIN DESCON DC ON DC.CONTA = RT.CONTA "
-    "WHERE (DD.BALCO IS NULL OR DD.BALCO LIKE '3211%') AND RT.VALOR < 0 "
-    "  AND RT.CONTA NOT IN %1 AND %4 AND RT.EMPRESA = :entity "
-    "GROUP BY 1, 2, 3, 5 "
-    "UNION ALL "
-    // other payments (of items outside the budget)
-    "SELECT DC.COD_RELACIONAMENTO_TCE, '2', '99', COALESCE(SUM(RT.VALOR), 0), '' "
-    "FROM RATEIO_PAGAMENTO RT "
-    "LEFT JOIN DESPES DP ON DP.PKEMP = RT.PKEMP "
-    "LEFT JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
-    "LEFT JOIN DESCON DC ON DC.CONTA = RT.CONTA "
-    "WHERE DD.BALCO IS NOT NULL AND DD.BALCO NOT LIKE '3211%' AND RT.VALOR > 0 "
-    "  AND RT.CONTA NOT IN %1 AND %4 AND RT.EMPRESA = :entity "
-    "GROUP BY 1, 2, 3, 5 "
-    "UNION ALL "
-    // extra-budgetary receipts
-    "SELECT DC.COD_RELACIONAMENTO_TCE, '1', '99', CAST(SUM(R.VAREC) AS NUMERIC(14,2)), '' "
-    "FROM RECEIT R "
-    "LEFT JOIN DESCON DC ON DC.CONTA = R.CONTA "
-    "LEFT JOIN RECDIS RD ON RD.FICHA = R.FICHA "
-    "WHERE RD.EXTRA = 'S' AND R.VAREC > 0 "
-    "  AND R.CONTA NOT IN %1 AND %2 AND RD.EMPRESA = :entity "
-    "GROUP BY 1, 2, 3, 5 "
-    "UNION ALL "
-    // reversed extra-budgetary receipts (a negative sum, written without its sign)
-    "SELECT DC.COD_RELACIONAMENTO_TCE, '2', '10', CAST(SUM(R.VAREC) AS NUMERIC(14,2)), '' "
-    "FROM RECEIT R "
-    "LEFT JOIN DESCON DC ON DC.CONTA = R.CONTA "
-    "LEFT JOIN RECDIS RD ON RD.FICHA = R.FICHA "
-    "WHERE RD.EXTRA = 'S' AND R.VAREC < 0 "
-    "  AND R.CONTA NOT IN %1 AND %2 AND RD.EMPRESA = :entity "
+    // payments: budget payments (08), cancelled ones (10, written as a positive
+    // sum) and payments of items outside the budget (99)
+    "SELECT CODREDUZIDO, SUBSTRING(KIND FROM 1 FOR 1), SUBSTRING(KIND FROM 2 FOR 2), SUM(VALOR), '' "
+    "FROM (SELECT DC.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, ABS(RT.VALOR) AS VALOR, "
+    "             CASE WHEN (DD.BALCO IS NULL OR DD.BALCO LIKE '3211%') AND RT.VALOR > 0 THEN '208' "
+    "                  WHEN (DD.BALCO IS NULL OR DD.BALCO LIKE '3211%') AND RT.VALOR < 0 THEN '110' "
+    "                  WHEN DD.BALCO NOT LIKE '3211%' AND RT.VALOR > 0 THEN '299' END AS KIND "
+    "      FROM RATEIO_PAGAMENTO RT "
+    "      LEFT JOIN DESPES DP ON DP.PKEMP = RT.PKEMP "
+    "      LEFT JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
+    "      LEFT JOIN DESCON DC ON DC.CONTA = RT.CONTA "
+    "      WHERE RT.CONTA NOT IN %1 AND %4 AND RT.EMPRESA = :entity) PAYMENTS "
+    "WHERE KIND IS NOT NULL "
     "GROUP BY 1, 2, 3, 5 "
     "ORDER BY 1, 2, 3, 5")
                                  .arg(CashAccountsSubselect(), InReferenceMonth(QStringLiteral("R.DTLAN")),
                                       InReferenceMonth(QStringLiteral("TR.DTLAN")),
-                                      InReferenceMonth(QStringLiteral("RT.DTLAN")));
+                                      InReferenceMonth(QStringLiteral("RT.DTLAN")),
+                                      QStringLiteral("('1325', '1326', '1327', '1328')"));
 
 struct MovementFields : Fields {
     Field code{this, "CODREDUZIDO"};

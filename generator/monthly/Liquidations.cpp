@@ -153,7 +153,8 @@ namespace {
 // cancels a paid amount of the commitment it refers to (PKEMPA): the
 // commitment and the liquidation written are that commitment's, its first
 // liquidation when it has several (a lookup must never meet several rows where
-// it expects one).
+// it expects one). "+ 0" keeps the engine from walking the whole date index in
+// order to find the earliest date of one liquidation.
 const QString kLiquidationCancellations = QStringLiteral(R"(SELECT %1 AS CODREDUZIDO,
        v.PKEMP AS COMMITMENTKEY,
        te.CODAUDESP AS CODIGOORGAO,
@@ -162,9 +163,8 @@ const QString kLiquidationCancellations = QStringLiteral(R"(SELECT %1 AS CODREDU
        CASE WHEN d.TPEM = 'DA' THEN de.DATAE ELSE d.DATAE END AS DTEMPENHO,
        CASE WHEN d.TPEM = 'DA'
             THEN (SELECT FIRST 1 l.DATAE FROM VIEWLIQ l WHERE l.PKEMP = d.PKEMPA AND l.VADEM > 0 ORDER BY l.NUMSUB)
-            ELSE (SELECT FIRST 1 l.DATAE FROM VIEWLIQ l
-                  WHERE l.PKEMP = v.PKEMP AND l.NUMSUB = v.NUMSUBA AND l.VADEM > 0
-                  ORDER BY l.DATAE)
+            ELSE (SELECT MIN(l.DATAE + 0) FROM VIEWLIQ l
+                  WHERE l.PKEMP = v.PKEMP AND l.NUMSUB = v.NUMSUBA AND l.VADEM > 0)
        END AS DTLIQUIDACAO,
        v.NUMSUB AS NROLIQUIDACAOANL,
        v.DATAE AS DTANULACAOLIQ,

@@ -47,7 +47,8 @@ const QString kPayments = QStringLiteral(
     "LEFT JOIN DESCON DC ON DC.CONTA = RP.CONTA "
     "WHERE RP.VALOR > 0 AND OP.COMP = 'S' AND RP.EMPRESA = :entity AND DD.EXTRA = 'N' "
     "  AND DC.BALCO NOT LIKE '3111%' AND %4 "
-    "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 "
+    // grouped in the order of the rows: one sort does both
+    "GROUP BY 7, 8, 9, 10, 1, 4, 2, 3, 5, 6, 11, 12, 13, 14, 15, 16, 17, 18, 19 "
     "ORDER BY 7, 8, 9, 10, 1, 4")
                                 .arg(PaymentKindSql(QStringLiteral("DP"), QStringLiteral("DD")),
                                      UnitCodeSql(QStringLiteral("DD")),
