@@ -94,15 +94,6 @@ private:
 
 using Params = QVector<Value>;
 
-// The parameters of a union whose members each take the same ones.
-inline Params RepeatedParams(const Params &params, int times)
-{
-    Params all;
-    for (int i = 0; i < times; ++i)
-        all += params;
-    return all;
-}
-
 class Connection;
 class Transaction;
 struct TransactionHandle;

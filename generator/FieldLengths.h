@@ -7,6 +7,7 @@ namespace sicom::FieldLength {
 inline constexpr int CreditorName = 120;       // creditor, liquidating officer
 inline constexpr int OfficerName = 60;         // authorising officer, treasurer: the register column, never cut
 inline constexpr int ResponsibleName = 50;     // organ's responsible persons
+inline constexpr int IdentityNumber = 10;     // RG, digits
 inline constexpr int IdentityIssuer = 10;
 inline constexpr int AccountantRegistration = 11; // CRC
 inline constexpr int Position = 50;
@@ -15,6 +16,7 @@ inline constexpr int Position = 50;
 inline constexpr int Address = 75;
 inline constexpr int District = 50;
 inline constexpr int Email = 50;
+inline constexpr int PhoneDigits = 10;         // area code and number, zero-padded
 inline constexpr int OrganName = 50;
 
 // Expenditure

@@ -106,6 +106,18 @@ struct CommitmentFields : Fields {
     Field authoriserCpf{this, "CPFORDENADOR"};
 };
 
+// A commitment row that refers to another one (a reinforcement, a cancellation),
+// with the commitment it refers to (de), its item (dd), entity (te) and resource
+// source (fc).
+QString WithReferredCommitment(const QString &row)
+{
+    return QStringLiteral("FROM DESPES %1 "
+                          "LEFT JOIN DESPES de ON de.PKEMP = %1.PKEMPA "
+                          "LEFT JOIN DESDIS dd ON dd.FICHA = %1.FICHA "
+                          "LEFT JOIN TABEMPRESA te ON te.EMPRESA = dd.EMPRESA %2")
+        .arg(row, ResourceSourceJoin(QStringLiteral("fc"), QStringLiteral("dd"), row));
+}
+
 // Reinforcements of the month, each under the commitment it reinforces (by its
 // key: commitment numbers restart every year, so a number alone could pick a
 // commitment of another year).
@@ -118,17 +130,10 @@ const QString kReinforcements = QStringLiteral(R"(SELECT dp.PKEMPA,
        dp.DATAE AS DTREFORCO,
        fc.FONCODIGOTCE AS CODFONTERECURSOS,
        dp.VADEM AS VLREFORCO
-FROM DESPES dp
-LEFT JOIN DESPES de ON de.PKEMP = dp.PKEMPA
-LEFT JOIN DESDIS dd ON dd.FICHA = dp.FICHA
-LEFT JOIN TABEMPRESA te ON te.EMPRESA = dd.EMPRESA
 %2
-WHERE dp.REFORCO = 'S'
-  AND dd.EMPRESA = :entity
-  AND %3
+WHERE dp.REFORCO = 'S' AND dd.EMPRESA = :entity AND %3
 ORDER BY dp.DATAE, dp.NEMPG, dp.PKEMP)")
-                                     .arg(UnitCodeSql(QStringLiteral("dd")),
-                                          ResourceSourceJoin(QStringLiteral("fc"), QStringLiteral("dd"), QStringLiteral("dp")),
+                                     .arg(UnitCodeSql(QStringLiteral("dd")), WithReferredCommitment(QStringLiteral("dp")),
                                           InReferenceMonth(QStringLiteral("dp.DATAE")));
 
 struct ReinforcementFields : Fields {
@@ -347,19 +352,10 @@ const QString kCancellations = QStringLiteral(R"(SELECT te.CODAUDESP AS CODIGOOR
        CAST(SUBSTRING(TRIM(d.PRODU) FROM 1 FOR 255) AS VARCHAR(255)) AS ESPECANULACAOEMPENHO,
        d.VADEM AS VLANULACAOFONTE,
        fc.FONCODIGOTCE AS CODFONTERECURSOS
-FROM DESPES d
-LEFT JOIN DESPES de ON de.PKEMP = d.PKEMPA
-LEFT JOIN DESDIS dd ON dd.FICHA = d.FICHA
-LEFT JOIN TABEMPRESA te ON te.EMPRESA = dd.EMPRESA
 %2
-WHERE d.TPEM IN ('AN', 'DA')
-  AND d.VADEM < 0
-  AND dd.EXTRA = 'N'
-  AND te.EMPRESA = :entity
-  AND %3
+WHERE d.TPEM IN ('AN', 'DA') AND d.VADEM < 0 AND dd.EXTRA = 'N' AND te.EMPRESA = :entity AND %3
 ORDER BY de.NEMPG, d.NEMPG, d.PKEMP)")
-                                    .arg(UnitCodeSql(QStringLiteral("dd")),
-                                         ResourceSourceJoin(QStringLiteral("fc"), QStringLiteral("dd"), QStringLiteral("d")),
+                                    .arg(UnitCodeSql(QStringLiteral("dd")), WithReferredCommitment(QStringLiteral("d")),
                                          InReferenceMonth(QStringLiteral("d.DATAE")));
 
 struct CancellationFields : Fields {

@@ -149,12 +149,12 @@ const Role *WriteResponsiblePerson(GenerationRun &run, const Cursor &person, con
     const Role *role = RoleOf(person[f.role].text());
     const QString roleLabel = role ? role->label : QString();
     const QString name = FreeText(person[f.name].text(), FieldLength::ResponsibleName);
-    const QString rg = OnlyDigits(person[f.rg].text().left(10));
+    const QString rg = OnlyDigits(person[f.rg].text().left(FieldLength::IdentityNumber));
     const QString issuer = FreeText(person[f.issuer].text(), FieldLength::IdentityIssuer);
     const QString cpf = OnlyDigits(person[f.cpf].text());
     const QString address = FreeText(person[f.address].text(), FieldLength::Address);
     const QString district = FreeText(person[f.district].text(), FieldLength::District);
-    const QString phone = ZeroPadDigits(person[f.areaCode].text() + person[f.phone].text(), 10);
+    const QString phone = ZeroPadDigits(person[f.areaCode].text() + person[f.phone].text(), FieldLength::PhoneDigits);
     const QString email = FreeText(person[f.email].text(), FieldLength::Email);
     const QString cep = OnlyDigits(person[f.cep].text());
     const bool accountant = role && role->tipoRelat == QStringLiteral("CONTADOR");
