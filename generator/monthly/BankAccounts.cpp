@@ -232,21 +232,6 @@ const QString kMovements = QStringLiteral(
                                       InReferenceMonth(QStringLiteral("RT.DTLAN")),
                                       QStringLiteral("('1325', '1326', '1327', '1328')"));
 
-struct MovementFields : Fields {
-    Field code{this, "CODREDUZIDO"};
-    Field movementType{this, "TIPOMOVIMENTO"};
-    Field entranceExit{this, "TIPOENTRSAIDA"};
-    Field value{this, "VALORENTRSAIDA"};
-    Field transferAccount{this, "CONTACTRANSF"};
-};
-
-struct RevenueFields : Fields {
-    Field code{this, "CODREDUZIDO"};
-    Field deduction{this, "IDENTIFICADORDEDUCAO"};
-    Field revenueCode{this, "RUBRICA"};
-    Field value{this, "VLRECEITACONT"};
-};
-
 // ---------------------------------------------------------------- records
 
 struct Movement {
@@ -319,7 +304,7 @@ void AcompMens_CTB(GenerationRun &run)
         return Movement{row[m.movementType].text(), row[m.entranceExit].text(), row[m.value].toDecimal(),
                         row[m.transferAccount].text()};
     });
-    RevenueFields r;
+    RevenueByCourtCodeFields r;
     const auto revenue = GroupRows<Revenue>(run.OpenQuery(RevenueByCourtCodeStatement(false), r), r.code,
                                             [&](const Cursor &row) {
                                                 return Revenue{row[r.deduction].text(),

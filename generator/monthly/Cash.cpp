@@ -112,20 +112,8 @@ const QString kCashMovements = QStringLiteral(
                                           InReferenceMonth(QStringLiteral("TR.DTLAN")),
                                           InReferenceMonth(QStringLiteral("RT.DTLAN")));
 
-struct CashMovementFields : Fields {
-    Field code{this, "CODREDUZIDO"};
-    Field movementType{this, "TIPOMOVIMENTO"};
-    Field entranceExit{this, "TIPOENTRSAIDA"};
-    Field value{this, "VALORENTRSAIDA"};
-    Field transferAccount{this, "CONTACTRANSF"};
+struct CashMovementFields : MovementFields {
     Field description{this, "DESCR"};
-};
-
-struct CashRevenueFields : Fields {
-    Field code{this, "CODREDUZIDO"};
-    Field deduction{this, "IDENTIFICADORDEDUCAO"};
-    Field revenueCode{this, "RUBRICA"};
-    Field value{this, "VLRECEITACONT"};
 };
 
 struct CashMovement {
@@ -164,7 +152,7 @@ QList<CashMovement> ReadMovements(GenerationRun &run)
 QList<CashRevenue> ReadRevenue(GenerationRun &run)
 {
     QList<CashRevenue> revenue;
-    CashRevenueFields f;
+    RevenueByCourtCodeFields f;
     Cursor row = run.OpenQuery(RevenueByCourtCodeStatement(true), f);
     while (row.next())
         revenue.append({OnlyDigits(row[f.code].text()), row[f.deduction].text(), row[f.revenueCode].text(),
