@@ -789,6 +789,12 @@ void TFRM_GERA_TXT::ShowOutcome(const RunOutcome &outcome)
         m_records->setRange(0, 1);
         ShowFailure(this, outcome.failure);
         return;
+    case RunOutcome::State::Cancelled:
+        // "Processo Cancelado!" was shown when the user cancelled; no package was made.
+        m_confirm->setEnabled(true);
+        m_zip->setEnabled(true);
+        m_records->setRange(0, 1);
+        return;
     case RunOutcome::State::Completed:
         break;
     }
@@ -806,8 +812,6 @@ void TFRM_GERA_TXT::ShowOutcome(const RunOutcome &outcome)
         m_logGrid->selectRow(0);
     }
     Messages::current().show(this, outcome.closing);
-    if (outcome.packageMessage)
-        Messages::current().show(this, *outcome.packageMessage);
 }
 
 void TFRM_GERA_TXT::FocusField(InputField field)

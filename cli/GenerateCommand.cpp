@@ -216,8 +216,10 @@ int GenerateCommand(const Options &options, QTextStream &out, QTextStream &err)
     ConsoleProgress progress(out, isatty(fileno(stdout)) != 0);
     g_running = &driver;
     auto previous = std::signal(SIGINT, CancelOnInterrupt);
+    auto previousTerm = std::signal(SIGTERM, CancelOnInterrupt);
     const RunOutcome outcome = driver.RunGeneration(request, &progress);
     std::signal(SIGINT, previous);
+    std::signal(SIGTERM, previousTerm);
     g_running = nullptr;
 
     switch (outcome.state) {
@@ -227,19 +229,18 @@ int GenerateCommand(const Options &options, QTextStream &out, QTextStream &err)
     case RunOutcome::State::Failed:
         err << outcome.failure << "\n";
         return 2;
+    case RunOutcome::State::Cancelled:
+        err << "Processo Cancelado! Nenhum pacote foi gerado; o pacote anterior, se houver, foi mantido.\n";
+        return 2;
     case RunOutcome::State::Completed:
         break;
     }
-    if (outcome.cancelled)
-        out << "Processo Cancelado!\n";
     out << outcome.closing.text << "  " << ValidationLog::CounterLabel(driver.log().RunErrorCount()) << "\n";
     const QString perFile = EntriesPerFile(driver.fileRows(), driver.log().entries());
     if (!perFile.isEmpty())
         out << perFile << "\n";
     if (outcome.package.built)
         out << "Pacote: " << outcome.package.path << " (" << outcome.package.fileCount << " arquivo(s))\n";
-    if (outcome.packageMessage)
-        out << outcome.packageMessage->text << "\n";
     out << "Log de erros: " << driver.log().savedPath() << "\n";
     return driver.log().RunErrorCount() > 0 ? 1 : 0;
 }

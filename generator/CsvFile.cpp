@@ -4,6 +4,9 @@
 
 #include <QFileInfo>
 
+#include <filesystem>
+#include <system_error>
+
 namespace sicom {
 
 GenerationError::GenerationError(const QString &message)
@@ -29,12 +32,16 @@ QByteArray CsvFile::FormatLine(const QString &recordText, QChar separator)
     return bytes;
 }
 
+CsvFile::~CsvFile()
+{
+    discard();
+}
+
 void CsvFile::create(const QString &path)
 {
-    close();
-    m_file.setFileName(path);
-    if (QFileInfo::exists(path) && !QFile::remove(path))
-        fail(QStringLiteral("Não foi possível substituir o arquivo"));
+    discard();
+    m_path = path;
+    m_file.setFileName(path + PartSuffix());
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail(QStringLiteral("Não foi possível criar o arquivo"));
 }
@@ -54,13 +61,30 @@ void CsvFile::close()
     m_file.close();
     if (!flushed || m_file.error() != QFileDevice::NoError)
         fail(QStringLiteral("Não foi possível gravar o arquivo"));
+    // A rename replaces the older file of the name in one step.
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(m_file.fileName()).toStdString(),
+                            QFile::encodeName(m_path).toStdString(), error);
+    if (error) {
+        QFile::remove(m_file.fileName());
+        throw GenerationError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                  .arg(m_path, QString::fromLocal8Bit(error.message().c_str())));
+    }
+}
+
+void CsvFile::discard()
+{
+    if (m_file.fileName().isEmpty())
+        return;
+    m_file.close();
+    QFile::remove(m_file.fileName());
 }
 
 void CsvFile::fail(const QString &what)
 {
     const QString reason = m_file.errorString();
-    m_file.close();
-    throw GenerationError(QStringLiteral("%1 %2: %3").arg(what, m_file.fileName(), reason));
+    discard();
+    throw GenerationError(QStringLiteral("%1 %2: %3").arg(what, m_path, reason));
 }
 
 } // namespace sicom

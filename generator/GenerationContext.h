@@ -23,6 +23,9 @@ struct GenerationContext {
     QString FieldSeparator = QStringLiteral(";");
     QString OutputFolder;      // ends with the folder separator
     QString PackageName;       // set after the generators
+    // The delivery the run writes ("AM_01338_04_02_2026 1": package and entity):
+    // the output folder records it against each file the run completes.
+    QString Delivery;
     QString EntityCnpj;        // digits only
     bool FirstEntityIsPrefeitura = false;
     bool LrfOptionApplies = true;

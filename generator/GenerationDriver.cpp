@@ -7,7 +7,11 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+
+#include <memory>
 
 namespace sicom {
 
@@ -79,6 +83,7 @@ struct GenerationDriver::EntityFacts {
     bool found = false;
     qint64 tipo = 0;
     QString cnpj;
+    Value organ; // CODAUDESP
     qint64 inhabitants = 0;
 };
 
@@ -96,6 +101,9 @@ std::optional<InputProblem> GenerationDriver::CheckInputs(const GenerationReques
         return InputProblem{Notice(QStringLiteral("Selecione pelo menos um Tipo de Geração.")), InputField::DocumentType};
     if (request.municipalityItem.trimmed().isEmpty())
         return InputProblem{Notice(QStringLiteral("Escolha o Município!")), InputField::Municipality};
+    if (OnlyDigits(MunicipalityCodeOf(request.municipalityItem)).toInt() == 0)
+        return InputProblem{Notice(QStringLiteral("Município inválido: \"%1\".").arg(request.municipalityItem)),
+                            InputField::Municipality};
     if (IsBlank(request.folder))
         return InputProblem{Notice(QStringLiteral("Escolha o local onde será gravados os arquivos!")), InputField::Folder};
     if (!QFileInfo(request.folder).isDir())
@@ -111,12 +119,19 @@ std::optional<InputProblem> GenerationDriver::CheckInputs(const GenerationReques
                             InputField::Entity};
 
     // The whole entity number is read (bound, never spliced into the statement).
-    Cursor row = connection.query(QStringLiteral("SELECT TIPO, CGC FROM TABEMPRESA WHERE EMPRESA = ?"), {entityCode});
+    Cursor row = connection.query(QStringLiteral("SELECT TIPO, CGC, CODAUDESP FROM TABEMPRESA WHERE EMPRESA = ?"),
+                                  {entityCode});
     if (row.next()) {
         entity.found = true;
         entity.tipo = row[QStringLiteral("TIPO")].toInt();
         entity.cnpj = OnlyDigits(row[QStringLiteral("CGC")].text());
+        entity.organ = row[QStringLiteral("CODAUDESP")];
     }
+    // A delivery of an entity that does not exist would be an empty package
+    // replacing a real one.
+    if (!entity.found)
+        return InputProblem{Notice(QStringLiteral("Entidade Contábil %1 não encontrada.").arg(entityCode)),
+                            InputField::Entity};
     Cursor client = connection.query(QStringLiteral("SELECT HABITANTES FROM CADCLI"));
     if (client.next())
         entity.inhabitants = client[0].toInt();
@@ -141,19 +156,30 @@ std::optional<InputProblem> GenerationDriver::CheckInputs(const GenerationReques
         if (month < 1 || month > 12)
             return InputProblem{Notice(QStringLiteral("Escolha o Mes!")), InputField::Month};
     }
+    if (!WantsSomeFile(request))
+        return InputProblem{Notice(QStringLiteral("Nenhum dos arquivos escolhidos é gerado por este programa: "
+                                                  "escolha ao menos um arquivo.")),
+                            InputField::None};
     m_context.EntityCode = entityCode;
     return std::nullopt;
 }
 
+bool GenerationDriver::WantsSomeFile(const GenerationRequest &request) const
+{
+    for (const QString &listCode : RunOrderOf(*request.documentType).listCodes) {
+        if (request.checkedFiles.contains(listCode) && m_lookup(listCode))
+            return true;
+    }
+    return false;
+}
+
 void GenerationDriver::FixContext(const GenerationRequest &request, Connection &connection, const EntityFacts &entity)
 {
-    Cursor first = connection.query(QStringLiteral("SELECT FIRST 1 TIPO, CODAUDESP FROM TABEMPRESA ORDER BY EMPRESA"));
-    m_context.FirstEntityIsPrefeitura = false;
-    m_packageOrgan = OrganCodeOf(Value());
-    if (first.next()) {
-        m_context.FirstEntityIsPrefeitura = first[QStringLiteral("TIPO")].toInt() == 1;
-        m_packageOrgan = OrganCodeOf(first[QStringLiteral("CODAUDESP")]);
-    }
+    Cursor first = connection.query(QStringLiteral("SELECT FIRST 1 TIPO FROM TABEMPRESA ORDER BY EMPRESA"));
+    m_context.FirstEntityIsPrefeitura = first.next() && first[0].toInt() == 1;
+    // The court names a monthly package after the organ that sends it: packages
+    // of two entities in one folder never replace each other.
+    m_packageOrgan = OrganCodeOf(entity.organ);
     m_context.EntityCnpj = entity.cnpj;
 
     Cursor client = connection.query(QStringLiteral("SELECT MEXER FROM CADCLI"));
@@ -174,6 +200,9 @@ void GenerationDriver::FixContext(const GenerationRequest &request, Connection &
     m_context.SkipProcurementNumber = request.skipProcurementNumber;
     m_context.OutputFolder = JoinFolder(request.folder, RunOrderOf(*request.documentType).outputSubfolder);
     m_context.PackageName.clear();
+    m_context.Delivery = PackageName(*request.documentType, request.municipalityItem, m_context.ExerciseYear,
+                                     m_context.ReferenceMonth, m_packageOrgan)
+                         + u' ' + QString::number(m_context.EntityCode);
 }
 
 void GenerationDriver::RunGenerators(const GenerationRequest &request, GenerationRun &run)
@@ -185,6 +214,31 @@ void GenerationDriver::RunGenerators(const GenerationRequest &request, Generatio
             generator(run);
     }
 }
+
+namespace {
+
+// Another run writing the same folder or the same year's log would mix its
+// files or its entries with this one's: the second run waits for the first,
+// up to the lock timeout. A lock left by a killed run is taken over.
+std::unique_ptr<QLockFile> LockFor(const QString &path, int timeoutSeconds)
+{
+    auto lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0); // only a dead owner makes a lock stale, never its age
+    if (!lock->tryLock(timeoutSeconds > 0 ? timeoutSeconds * 1000 : -1))
+        return nullptr;
+    return lock;
+}
+
+InputProblem Busy(const QString &what)
+{
+    return InputProblem{Notice(QStringLiteral("Outra geração está gravando %1 neste momento. Aguarde o seu término e "
+                                              "gere novamente.")
+                                   .arg(what),
+                               MessageIcon::Warning),
+                        InputField::None};
+}
+
+} // namespace
 
 RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, GenerationObserver *observer)
 {
@@ -206,10 +260,24 @@ RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, Gen
             outcome.refusal = problem;
             return outcome;
         }
+        const QString dataFolder = DataFolder();
+        const QString subfolder = RunOrderOf(*request.documentType).outputSubfolder;
+        const int waitSeconds = prepared.settings.lockTimeoutSeconds;
+        // The folder's lock lies beside it: the folder itself is made only when a file is written.
+        const auto folderLock = LockFor(QDir(request.folder).filePath(subfolder + QStringLiteral(".lock")), waitSeconds);
+        if (!folderLock) {
+            outcome.refusal = Busy(QStringLiteral("na pasta ") + JoinFolder(request.folder, subfolder));
+            return outcome;
+        }
+        QDir().mkpath(dataFolder);
+        const auto logLock = LockFor(QDir(dataFolder).filePath(QStringLiteral("LOG_ERROS.lock")), waitSeconds);
+        if (!logLock) {
+            outcome.refusal = Busy(QStringLiteral("o log de erros do exercício em ") + dataFolder);
+            return outcome;
+        }
         report.runStarted();
         report.labelsChanged(QStringLiteral("Iniciando Processo..."), QStringLiteral("Iniciando Processo..."));
 
-        const QString dataFolder = DataFolder();
         RememberedChoices choices;
         choices.municipalityItem = request.municipalityItem;
         choices.folder = request.folder;
@@ -222,6 +290,7 @@ RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, Gen
         logStarted = true;
 
         FixContext(request, connection, entity);
+        RemoveStaleParts(m_context.OutputFolder);
         GenerationRun run(connection, m_context, m_log, &report);
         run.setCheckedFiles(request.checkedFiles);
         run.setZipOption(request.zip);
@@ -236,11 +305,15 @@ RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, Gen
         }
         m_rows = run.fileRows();
         m_sql = run.sqlText();
-        outcome.cancelled = m_cancel;
-
-        m_context.PackageName = PackageName(*request.documentType, request.municipalityItem, m_context.ExerciseYear,
-                                            m_context.ReferenceMonth, m_packageOrgan);
-        outcome.package = BuildPackage(m_context.OutputFolder, m_context.PackageName + QStringLiteral(".ZIP"));
+        if (!m_cancel)
+            outcome.package = PackageDelivery(request, run);
+        if (m_cancel || outcome.package.cancelled) {
+            // What was found is kept in the log; the files written stay in the
+            // folder for the next run of this delivery, but no package is made.
+            m_log.SaveLog();
+            outcome.state = RunOutcome::State::Cancelled;
+            return outcome;
+        }
 
         outcome.closing = m_log.RunErrorCount() > 0
                               ? UserMessage{QStringLiteral("Existem Arquivos Gerados com Erro!"), QStringLiteral("ERRO"),
@@ -252,8 +325,10 @@ RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, Gen
                               : UserMessage{QStringLiteral("Arquivos Gerados com Sucesso!"), QStringLiteral("OK"),
                                             MessageIcon::Information};
         m_log.SaveLog();
-        if (request.zip)
-            outcome.packageMessage = RemovePackagedFiles(outcome.package, run.producedFiles());
+        if (request.zip) {
+            for (const QString &file : run.producedFiles())
+                QFile::remove(file);
+        }
         outcome.state = RunOutcome::State::Completed;
     } catch (const std::exception &e) {
         outcome.state = RunOutcome::State::Failed;
@@ -266,6 +341,25 @@ RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, Gen
         }
     }
     return outcome;
+}
+
+PackageResult GenerationDriver::PackageDelivery(const GenerationRequest &request, const GenerationRun &run)
+{
+    // Every file this run wrote must still be there: a package of what is left
+    // would pass for the whole delivery.
+    for (const QString &file : run.writtenFiles()) {
+        if (!QFileInfo(file).isFile())
+            throw GenerationError(QStringLiteral("O arquivo %1 desta geração não está mais na pasta: o pacote não foi "
+                                                 "gerado.")
+                                      .arg(file));
+    }
+    m_context.PackageName = PackageName(*request.documentType, request.municipalityItem, m_context.ExerciseYear,
+                                        m_context.ReferenceMonth, m_packageOrgan);
+    PackageResult package = BuildPackage(m_context.OutputFolder, m_context.PackageName + QStringLiteral(".ZIP"),
+                                         DeliveryRecord(m_context.OutputFolder).filesOf(m_context.Delivery), &m_cancel);
+    if (!package.built && !package.cancelled)
+        throw GenerationError(package.error);
+    return package;
 }
 
 } // namespace sicom

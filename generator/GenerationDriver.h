@@ -52,15 +52,15 @@ struct InputProblem {
     InputField focus = InputField::None;
 };
 
+// How a run ended. Only a completed run builds a package: a refused, failed or
+// cancelled one leaves the folder's earlier package as it was.
 struct RunOutcome {
-    enum class State { Refused, Completed, Failed };
+    enum class State { Refused, Completed, Failed, Cancelled };
     State state = State::Refused;
     std::optional<InputProblem> refusal;        // Refused: the first failed check
     UserMessage closing;                        // Completed: success or "com Erro"
-    std::optional<UserMessage> packageMessage;  // zip option on and no package
     QString failure;                            // Failed: what ended the run
     PackageResult package;
-    bool cancelled = false;
 };
 
 // Runs deliveries for one window: keeps the context, the log, the file list and
@@ -91,8 +91,11 @@ private:
     struct EntityFacts;
     std::optional<InputProblem> CheckInputs(const GenerationRequest &request, Connection &connection,
                                             EntityFacts &entity);
+    bool WantsSomeFile(const GenerationRequest &request) const;
     void FixContext(const GenerationRequest &request, Connection &connection, const EntityFacts &entity);
     void RunGenerators(const GenerationRequest &request, GenerationRun &run);
+    // Packs the files of this run's delivery; raises GenerationError when the package cannot be made.
+    PackageResult PackageDelivery(const GenerationRequest &request, const GenerationRun &run);
 
     SuiteConfiguration m_configuration;
     std::function<GeneratorFunction(const QString &)> m_lookup = GeneratorFor;

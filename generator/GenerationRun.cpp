@@ -1,6 +1,7 @@
 #include "generator/GenerationRun.h"
 
 #include "data/Helpers.h"
+#include "generator/Package.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -41,24 +42,23 @@ GenerationRun::GenerationRun(Connection &connection, GenerationContext &context,
 GenerationRun::~GenerationRun()
 {
     m_main.reset(); // cursors go before the transaction they read in
-    // A file still open here was cut short by a failure: an incomplete file
-    // must not be mistaken for a finished one (or end up in a later package).
-    if (m_file.isOpen()) {
-        const QString path = m_file.path();
-        try {
-            m_file.close();
-        } catch (const GenerationError &) {
-        }
-        QFile::remove(path);
-    }
+    // A file still open here was cut short by a failure: it never takes its name.
+    m_file.discard();
 }
 
 bool GenerationRun::BeginFile(const QString &listCode)
 {
     if (CancelRequested())
         return false;
-    if (!QDir().mkpath(m_context.OutputFolder))
-        throw GenerationError(QStringLiteral("Não é possível criar o diretório: ") + m_context.OutputFolder);
+    // The folder is made once; one that vanishes later was removed during the
+    // run, and a package of what is left would pass for a whole delivery.
+    if (!m_folderMade) {
+        if (!QDir().mkpath(m_context.OutputFolder))
+            throw GenerationError(QStringLiteral("Não é possível criar o diretório: ") + m_context.OutputFolder);
+        m_folderMade = true;
+    } else if (!QFileInfo(m_context.OutputFolder).isDir()) {
+        throw GenerationError(QStringLiteral("A pasta %1 foi removida durante a geração.").arg(m_context.OutputFolder));
+    }
 
     const CatalogueFile file = CatalogueEntry(listCode);
     if (file.fileCode == QStringLiteral("NENHUM")) {
@@ -232,8 +232,11 @@ void GenerationRun::EndFile()
     m_main.reset();
     const QString path = m_file.path();
     m_file.close();
+    m_written << path;
     if (m_zip)
         m_produced << path;
+    if (!m_context.Delivery.isEmpty())
+        DeliveryRecord(m_context.OutputFolder).recordFile(FileName, m_context.Delivery);
 
     FileRow &row = m_rows[m_rowIndex];
     row.lines = QString::number(qMax(1, LineNumber - 1)); // an empty file shows 1

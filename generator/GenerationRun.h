@@ -159,6 +159,8 @@ public:
     const QList<FileRow> &fileRows() const { return m_rows; }
     // Files written in the run while the zip option is on.
     const QStringList &producedFiles() const { return m_produced; }
+    // Every file the run completed.
+    const QStringList &writtenFiles() const { return m_written; }
     const QString &sqlText() const { return m_sql; }
     int overallStep() const { return m_overallStep; }
 
@@ -188,6 +190,8 @@ private:
     int m_rowIndex = -1;
     QList<FileRow> m_rows;
     QStringList m_produced;
+    QStringList m_written;
+    bool m_folderMade = false;
     QString m_sql;
 };
 

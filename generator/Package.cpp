@@ -1,5 +1,7 @@
 #include "generator/Package.h"
 
+#include "data/IniFile.h"
+#include "generator/CsvFile.h"
 #include "generator/Municipalities.h"
 
 #include <QDir>
@@ -9,7 +11,8 @@
 
 #include <zip.h>
 
-#include <map>
+#include <filesystem>
+#include <system_error>
 
 namespace sicom {
 
@@ -40,72 +43,101 @@ QString PackageFilePath(const QString &path)
 
 namespace {
 
-// Bare name -> full path; the first file of a name wins (the court wants one entry per name).
-std::map<QString, QString> CsvFilesUnder(const QString &folder)
-{
-    std::map<QString, QString> files;
-    QDirIterator it(folder, {QStringLiteral("*.CSV")}, QDir::Files, QDirIterator::Subdirectories);
-    QStringList paths;
-    while (it.hasNext())
-        paths << it.next();
-    paths.sort();
-    for (const QString &path : paths)
-        files.emplace(QFileInfo(path).fileName(), path);
-    return files;
-}
+const QString kFilesSection = QStringLiteral("ARQUIVOS");
 
 QString ZipErrorText(zip_t *archive)
 {
     return QString::fromLocal8Bit(zip_strerror(archive));
 }
 
-} // namespace
-
-PackageResult BuildPackage(const QString &outputFolder, const QString &zipName)
+// The archive of the files at `temporary`; the reason when it could not be written.
+QString WriteArchive(const QString &temporary, const QStringList &files, const std::atomic_bool *cancel,
+                     bool &cancelled)
 {
-    PackageResult result;
-    result.path = PackageFilePath(QDir(outputFolder).filePath(zipName));
-    if (QFileInfo::exists(result.path) && !QFile::remove(result.path)) {
-        // The old package stays, and it does not hold this run's files.
-        result.error = QStringLiteral("Não foi possível substituir o pacote ") + result.path;
-        return result;
-    }
-    const auto files = CsvFilesUnder(outputFolder);
-    if (files.empty()) {
-        result.error = QStringLiteral("Nenhum arquivo CSV em ") + outputFolder;
-        return result;
-    }
-    const QString temporary = result.path + QStringLiteral(".part");
-    QFile::remove(temporary);
     int errorCode = 0;
     zip_t *archive = zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
     if (!archive) {
-        result.error = QStringLiteral("Não foi possível criar o pacote ") + result.path;
-        return result;
+        zip_error_t error;
+        zip_error_init_with_code(&error, errorCode);
+        const QString reason = QString::fromLocal8Bit(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        return reason;
     }
-    for (const auto &[name, path] : files) {
+    for (const QString &path : files) {
+        if (cancel && cancel->load()) {
+            cancelled = true;
+            zip_discard(archive);
+            return QString();
+        }
         zip_source_t *source = zip_source_file(archive, QFile::encodeName(path).constData(), 0, -1);
+        const QString name = QFileInfo(path).fileName();
         const zip_int64_t index =
             source ? zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (source)
                 zip_source_free(source);
-            result.error = ZipErrorText(archive);
+            const QString reason = ZipErrorText(archive);
             zip_discard(archive);
-            QFile::remove(temporary);
-            return result;
+            return reason;
         }
         zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
     }
     if (zip_close(archive) != 0) {
-        result.error = ZipErrorText(archive);
+        const QString reason = ZipErrorText(archive);
         zip_discard(archive);
-        QFile::remove(temporary);
+        return reason;
+    }
+    return QString();
+}
+
+} // namespace
+
+void DeliveryRecord::recordFile(const QString &fileName, const QString &delivery) const
+{
+    IniFile record = IniFile::read(QDir(m_folder).filePath(FileName()));
+    record.setValue(kFilesSection, fileName, delivery);
+    record.write();
+}
+
+QStringList DeliveryRecord::filesOf(const QString &delivery) const
+{
+    const IniFile record = IniFile::read(QDir(m_folder).filePath(FileName()));
+    QStringList files;
+    for (const QString &name : record.keys(kFilesSection)) {
+        const QString path = QDir(m_folder).filePath(name);
+        if (record.value(kFilesSection, name) == delivery && QFileInfo(path).isFile())
+            files << path;
+    }
+    files.sort();
+    return files;
+}
+
+PackageResult BuildPackage(const QString &outputFolder, const QString &zipName, const QStringList &files,
+                           const std::atomic_bool *cancel)
+{
+    PackageResult result;
+    result.path = PackageFilePath(QDir(outputFolder).filePath(zipName));
+    if (files.isEmpty()) {
+        result.error = QStringLiteral("Nenhum arquivo gerado para o pacote em ") + outputFolder;
         return result;
     }
-    if (!QFile::rename(temporary, result.path)) {
-        result.error = QStringLiteral("Não foi possível gravar o pacote ") + result.path;
+    const QString temporary = result.path + CsvFile::PartSuffix();
+    QFile::remove(temporary);
+    const QString reason = WriteArchive(temporary, files, cancel, result.cancelled);
+    if (result.cancelled || !reason.isEmpty()) {
         QFile::remove(temporary);
+        if (!reason.isEmpty())
+            result.error = QStringLiteral("Não foi possível gravar o pacote %1: %2").arg(result.path, reason);
+        return result;
+    }
+    // A rename replaces the old package in one step.
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(result.path).toStdString(),
+                            error);
+    if (error) {
+        QFile::remove(temporary);
+        result.error = QStringLiteral("Não foi possível gravar o pacote %1: %2")
+                           .arg(result.path, QString::fromLocal8Bit(error.message().c_str()));
         return result;
     }
     result.built = true;
@@ -113,14 +145,11 @@ PackageResult BuildPackage(const QString &outputFolder, const QString &zipName)
     return result;
 }
 
-std::optional<UserMessage> RemovePackagedFiles(const PackageResult &package, const QStringList &files)
+void RemoveStaleParts(const QString &outputFolder)
 {
-    if (!package.built || !QFileInfo::exists(package.path))
-        return UserMessage{QStringLiteral("Não foi possível zipar os arquivos!!\nOs mesmos deverão ser zipados manualmente"),
-                           QStringLiteral("Atenção"), MessageIcon::Warning};
-    for (const QString &file : files)
-        QFile::remove(file);
-    return std::nullopt;
+    const QDir folder(outputFolder);
+    for (const QString &name : folder.entryList({QStringLiteral("*") + CsvFile::PartSuffix()}, QDir::Files))
+        QFile::remove(folder.filePath(name));
 }
 
 } // namespace sicom

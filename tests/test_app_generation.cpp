@@ -567,8 +567,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window->running(), kWait);
         QCOMPARE(later, 0);
         QCOMPARE(list->topLevelItemCount(), 0);
-        QCOMPARE(f.messages.shownTexts(),
-                 QStringList({"Processo Cancelado!", "Arquivos Gerados com Sucesso!"}));
+        // A cancelled run is no success, and makes no package.
+        QCOMPARE(f.messages.shownTexts(), QStringList({"Processo Cancelado!"}));
+        QVERIFY(QDir(f.installation.outputFolder + QStringLiteral("ACOMP_MENS")).entryList({QStringLiteral("*.ZIP")}).isEmpty());
         QVERIFY(Child<QPushButton>(*window, "BtnConfirmar")->isEnabled());
         // The file being written was completed.
         QFile ide(f.installation.outputFolder + QStringLiteral("ACOMP_MENS/IDE.CSV"));

@@ -255,10 +255,11 @@ private slots:
         QCOMPARE(outcome.closing.caption, QStringLiteral("ERRO"));
         QVERIFY(driver.sqlText().contains(QStringLiteral("-- ############ IDE ############")));
 
-        // Zip off: the package is built all the same and the files stay.
+        // Zip off: the package is built all the same and the files stay. The
+        // CTB.CSV some other run left in the folder is not this delivery's.
         QVERIFY(outcome.package.built);
         QCOMPARE(ZipEntries(c.OutputFolder + QStringLiteral("AM_01338_01_02_2026.ZIP")),
-                 QStringList({QStringLiteral("CTB.CSV"), QStringLiteral("IDE.CSV"), QStringLiteral("ORGAO.CSV")}));
+                 QStringList({QStringLiteral("IDE.CSV"), QStringLiteral("ORGAO.CSV")}));
         QVERIFY(QFile::exists(c.OutputFolder + QStringLiteral("IDE.CSV")));
 
         // The choices are remembered.
@@ -281,18 +282,16 @@ private slots:
         });
         const RunOutcome outcome = driver.RunGeneration(r);
         QCOMPARE(outcome.state, RunOutcome::State::Completed);
-        QVERIFY(!outcome.packageMessage);
         QVERIFY(!QFile::exists(driver.context().OutputFolder + QStringLiteral("IDE.CSV")));
         QCOMPARE(ZipEntries(outcome.package.path), QStringList({QStringLiteral("IDE.CSV")}));
 
-        // Nothing ticked: no file, an empty log, success, and no package to remove files from.
-        r.checkedFiles.clear();
+        // Nothing ticked that has a generator: refused, the package and the log stay.
+        r.checkedFiles = {QStringLiteral("5.03")};
         const RunOutcome empty = driver.RunGeneration(r);
-        QCOMPARE(empty.closing.text, QStringLiteral("Arquivos Gerados com Sucesso!"));
-        QVERIFY(!empty.package.built);
-        QVERIFY(empty.packageMessage.has_value());
-        QVERIFY(empty.packageMessage->text.startsWith(QStringLiteral("Não foi possível zipar os arquivos!!")));
-        QCOMPARE(LoadDataPacket(t.dataFolder + ValidationLog::FileName()).rowCount(), 0);
+        QCOMPARE(empty.state, RunOutcome::State::Refused);
+        QVERIFY(empty.refusal->message.text.startsWith(QStringLiteral("Nenhum dos arquivos escolhidos")));
+        QCOMPARE(ZipEntries(outcome.package.path), QStringList({QStringLiteral("IDE.CSV")}));
+        QCOMPARE(LoadDataPacket(t.dataFolder + ValidationLog::FileName()).rowCount(), 1);
     }
 
     void cancelStopsBeforeTheNextFile()
@@ -307,11 +306,11 @@ private slots:
             };
         });
         const RunOutcome outcome = driver.RunGeneration(MonthlyRequest(t));
-        QCOMPARE(outcome.state, RunOutcome::State::Completed);
-        QVERIFY(outcome.cancelled);
+        // A cancelled run is no delivery: no package is made.
+        QCOMPARE(outcome.state, RunOutcome::State::Cancelled);
         QCOMPARE(driver.fileRows().size(), 3); // IDE, ORGAO, REC
-        QCOMPARE(ZipEntries(outcome.package.path),
-                 QStringList({QStringLiteral("IDE.CSV"), QStringLiteral("ORGAO.CSV"), QStringLiteral("REC.CSV")}));
+        QVERIFY(!outcome.package.built);
+        QVERIFY(QDir(driver.context().OutputFolder).entryList({QStringLiteral("*.ZIP")}).isEmpty());
     }
 
     void everyMonthlyFileStepsTheOverallBar()
@@ -355,7 +354,11 @@ private slots:
     {
         const auto t = test::TestInstallation::Create(QStringLiteral("engine-lrf"), kSeed);
         GenerationDriver driver(t.configuration());
-        driver.setGeneratorLookup([](const QString &) { return GeneratorFunction(); });
+        driver.setGeneratorLookup([](const QString &code) -> GeneratorFunction {
+            if (code == QStringLiteral("5.01"))
+                return [](GenerationRun &run) { OneLine(run, QStringLiteral("5.01")); };
+            return {};
+        });
         // A fund (not a city hall) never asks for the LRF option and keeps the last one.
         GenerationRequest r = MonthlyRequest(t);
         r.lrfOption = 1;
@@ -374,10 +377,9 @@ private slots:
         r.entityText = QStringLiteral("1");
         QCOMPARE(driver.RunGeneration(r).state, RunOutcome::State::Completed);
         QVERIFY(!driver.context().LrfOptionApplies);
-        // An entity with no row passes the checks with an empty CNPJ.
+        // An entity with no row is refused.
         r.entityText = QStringLiteral("77");
-        QCOMPARE(driver.RunGeneration(r).state, RunOutcome::State::Completed);
-        QCOMPARE(driver.context().EntityCnpj, QString());
+        QCOMPARE(driver.RunGeneration(r).state, RunOutcome::State::Refused);
     }
 
     void packageNames_data()
@@ -400,19 +402,35 @@ private slots:
         QCOMPARE(PackageFilePath(QStringLiteral("/x/a.ZIP")), QStringLiteral("/x/a.ZIP"));
     }
 
-    void packageTakesCsvFilesOfSubfoldersByBareName()
+    // The package holds the files given, by their bare names; it replaces the old
+    // one only when it is whole: a missing file or a cancel leave the old one.
+    void packageReplacesTheOldOneOnlyWhenWhole()
     {
         const QString folder = QDir::tempPath() + QStringLiteral("/sicom-package-test/");
         QDir(folder).removeRecursively();
-        QDir().mkpath(folder + QStringLiteral("sub"));
-        for (const QString &name : {QStringLiteral("A.CSV"), QStringLiteral("sub/B.csv"), QStringLiteral("notes.txt")}) {
+        QDir().mkpath(folder);
+        for (const QString &name : {QStringLiteral("A.CSV"), QStringLiteral("B.CSV"), QStringLiteral("OLD.CSV")}) {
             QFile f(folder + name);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("x;\r\n");
         }
-        const PackageResult result = BuildPackage(folder, QStringLiteral("P.ZIP"));
+        const PackageResult old = BuildPackage(folder, QStringLiteral("P.ZIP"), {folder + QStringLiteral("OLD.CSV")});
+        QVERIFY2(old.built, qPrintable(old.error));
+
+        const PackageResult missing =
+            BuildPackage(folder, QStringLiteral("P.ZIP"), {folder + QStringLiteral("A.CSV"), folder + QStringLiteral("GONE.CSV")});
+        QVERIFY(!missing.built);
+        QVERIFY2(missing.error.contains(QStringLiteral("P.ZIP")), qPrintable(missing.error));
+        const std::atomic_bool cancel = true;
+        const PackageResult cancelled =
+            BuildPackage(folder, QStringLiteral("P.ZIP"), {folder + QStringLiteral("A.CSV")}, &cancel);
+        QVERIFY(cancelled.cancelled && !cancelled.built);
+        QCOMPARE(ZipEntries(old.path), QStringList({QStringLiteral("OLD.CSV")}));
+
+        const PackageResult result =
+            BuildPackage(folder, QStringLiteral("P.ZIP"), {folder + QStringLiteral("A.CSV"), folder + QStringLiteral("B.CSV")});
         QVERIFY2(result.built, qPrintable(result.error));
-        QCOMPARE(ZipEntries(result.path), QStringList({QStringLiteral("A.CSV"), QStringLiteral("B.csv")}));
+        QCOMPARE(ZipEntries(result.path), QStringList({QStringLiteral("A.CSV"), QStringLiteral("B.CSV")}));
         QVERIFY(!QFile::exists(result.path + QStringLiteral(".part")));
         QDir(folder).removeRecursively();
     }

@@ -118,20 +118,15 @@ private slots:
                                    "RESPONSÁVEL CONTROLE INTERNO | NÃO FOI CADASTRADO. Empresa: 3 | " + kPanel}));
     }
 
-    void entityWithNoRow()
+    // An entity without a row would send an empty identification in a package
+    // named like a real one: the run is refused and writes nothing.
+    void entityWithNoRowIsRefused()
     {
         const auto files = test::RunMonthly(m_installation, {QStringLiteral("5.01"), QStringLiteral("5.02")},
                                             QStringLiteral("77"));
-        QCOMPARE(files.lines(QStringLiteral("IDE")),
-                 QStringList({QStringLiteral("01338;11222333000181;00;00;2026;02;%1; ;").arg(Today())}));
-        QCOMPARE(files.logOf(QStringLiteral("IDE")),
-                 QStringList({"TIPO DO ORGÃO | NÃO INFORMADO. | INFORMAR NO MÓDULO CONTAS - PARÂMETROS GERAIS - "
-                              "ENTIDADES CONTABEIS - ABA DADOS DA ENTIDADE. ENTIDADE:  ",
-                              "CÓDIGO DO ORGÃO, CONFORME CADASTRADO NO PORTAL SICOM | NÃO INFORMADO. | INFORMAR EM "
-                              "CONFIGURAÇÕES - ABA ENTIDADES. ENTIDADE:  "}));
-        QCOMPARE(files.bytes(QStringLiteral("ORGAO")), QByteArray());
-        QCOMPARE(files.logOf(QStringLiteral("ORGAO")).size(), 1);
-        QVERIFY(files.logOf(QStringLiteral("ORGAO")).first().startsWith(QStringLiteral("TIPO DO ORGÃO")));
+        QCOMPARE(files.outcome.state, RunOutcome::State::Refused);
+        QCOMPARE(files.outcome.refusal->message.text, QStringLiteral("Entidade Contábil 77 não encontrada."));
+        QCOMPARE(files.rows.size(), 0);
     }
 
     void noCityHallLeavesTheCnpjEmpty()
