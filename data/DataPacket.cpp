@@ -165,7 +165,11 @@ private:
                 readFields();
                 haveFields = true;
             } else {
-                skipElement(); // PARAMS: packet properties we do not use
+                if (m_xml.name() == u"PARAMS") {
+                    for (const QXmlStreamAttribute &attribute : m_xml.attributes())
+                        m_table.setProperty(attribute.name().toString(), attribute.value().toString());
+                }
+                skipElement();
             }
         }
         checkXml();
@@ -350,7 +354,15 @@ QByteArray SerializeDataPacket(const DataTable &table)
                                   "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
     for (const DataColumn &column : table.columns())
         text += FieldElement(column);
-    text += u"</FIELDS><PARAMS/></METADATA><ROWDATA>";
+    text += u"</FIELDS><PARAMS";
+    for (auto property = table.properties().cbegin(); property != table.properties().cend(); ++property) {
+        if (!IsXmlName(property.key()))
+            throw DataPacketError(QStringLiteral("Nome de propriedade inválido para arquivo de tabela: '%1' (%2)")
+                                      .arg(property.key(), table.name()),
+                                  table.name());
+        text += u' ' + property.key() + QStringLiteral("=\"") + EscapeAttribute(property.value()) + u'"';
+    }
+    text += u"/></METADATA><ROWDATA>";
     for (int row = 0; row < table.rowCount(); ++row)
         text += RowElement(table, row);
     text += u"</ROWDATA></DATAPACKET>";

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringView>
 #include <QTime>
@@ -94,6 +95,11 @@ public:
     const QString &name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
 
+    // Properties of the whole table (a data packet's PARAMS attributes), by name.
+    void setProperty(const QString &name, const QString &value) { m_properties.insert(name, value); }
+    QString property(const QString &name) const { return m_properties.value(name); }
+    const QMap<QString, QString> &properties() const { return m_properties; }
+
     // --- columns
     // Raises DataTableError for an empty or repeated name. Existing rows get null.
     void addColumn(const DataColumn &column);
@@ -157,6 +163,7 @@ private:
     int compareValues(int column, const std::optional<QString> &a, const std::optional<QString> &b) const;
 
     QString m_name;
+    QMap<QString, QString> m_properties;
     QList<DataColumn> m_columns;
     QList<Row> m_rows;
 };

@@ -286,10 +286,10 @@ RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, Gen
         choices.documentType = int(*request.documentType);
         choices.skipProcurementNumber = request.skipProcurementNumber;
         choices.Write(dataFolder);
-        m_log.StartLog(dataFolder);
+        FixContext(request, connection, entity);
+        m_log.StartLog(dataFolder, m_context.Delivery);
         logStarted = true;
 
-        FixContext(request, connection, entity);
         RemoveStaleParts(m_context.OutputFolder);
         GenerationRun run(connection, m_context, m_log, &report);
         run.setCheckedFiles(request.checkedFiles);
@@ -310,7 +310,7 @@ RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, Gen
         if (m_cancel || outcome.package.cancelled) {
             // What was found is kept in the log; the files written stay in the
             // folder for the next run of this delivery, but no package is made.
-            m_log.SaveLog();
+            m_log.SaveLog(ValidationLog::Cancelled());
             outcome.state = RunOutcome::State::Cancelled;
             return outcome;
         }
@@ -336,7 +336,7 @@ RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, Gen
         // Whatever was found before the failure is kept for the user.
         try {
             if (logStarted)
-                m_log.SaveLog();
+                m_log.SaveLog(ValidationLog::Failed());
         } catch (const std::exception &) {
         }
     }

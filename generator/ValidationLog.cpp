@@ -8,18 +8,22 @@
 
 namespace sicom {
 
-void ValidationLog::StartLog(const QString &dataFolder)
+void ValidationLog::StartLog(const QString &dataFolder, const QString &delivery)
 {
     m_path = QDir(dataFolder).filePath(FileName());
+    m_delivery = delivery;
     m_entries.clear();
     m_errors = 0;
     m_warnings = 0;
-    SaveLog();
+    SaveLog(InProgress());
 }
 
-void ValidationLog::SaveLog() const
+void ValidationLog::SaveLog(const QString &state) const
 {
-    SaveDataPacket(ToTable(m_entries), m_path);
+    DataTable table = ToTable(m_entries);
+    table.setProperty(QStringLiteral("REMESSA"), m_delivery);
+    table.setProperty(QStringLiteral("SITUACAO"), state);
+    SaveDataPacket(table, m_path);
 }
 
 void ValidationLog::add(const LogEntry &entry)
@@ -86,6 +90,13 @@ QList<LogEntry> ValidationLog::FromTable(const DataTable &table)
 QList<LogEntry> ValidationLog::LoadSaved(const QString &path)
 {
     return FromTable(LoadDataPacket(path));
+}
+
+ValidationLog::SavedState ValidationLog::LoadSavedState(const QString &path)
+{
+    const DataTable table = LoadDataPacket(path);
+    const QString state = table.property(QStringLiteral("SITUACAO"));
+    return {table.property(QStringLiteral("REMESSA")), state.isEmpty() ? Finished() : state};
 }
 
 } // namespace sicom

@@ -31,11 +31,19 @@ class ValidationLog {
 public:
     static QString FileName() { return QStringLiteral("LOG_ERROS.XML"); }
 
-    // Run start: the old file is replaced by an empty log at once, so a run
-    // that fails early never leaves the previous run's log behind.
-    void StartLog(const QString &dataFolder);
-    // Run end: writes every entry (replacing the file).
-    void SaveLog() const;
+    // How the run that wrote a saved log ended (its SITUACAO).
+    static QString InProgress() { return QStringLiteral("EM ANDAMENTO"); }
+    static QString Finished() { return QStringLiteral("CONCLUIDA"); }
+    static QString Cancelled() { return QStringLiteral("CANCELADA"); }
+    static QString Failed() { return QStringLiteral("INTERROMPIDA"); }
+
+    // Run start: the old file is replaced at once by an empty log marked "in
+    // progress" and naming the delivery, so a run that fails early never
+    // leaves the previous run's log behind, and one killed never leaves an
+    // empty log that reads as "no problems".
+    void StartLog(const QString &dataFolder, const QString &delivery = QString());
+    // Run end: writes every entry and how the run ended (replacing the file whole).
+    void SaveLog(const QString &state = Finished()) const;
 
     void add(const LogEntry &entry);
     const QList<LogEntry> &entries() const { return m_entries; }
@@ -50,9 +58,17 @@ public:
     static DataTable ToTable(const QList<LogEntry> &entries);
     static QList<LogEntry> FromTable(const DataTable &table);
     static QList<LogEntry> LoadSaved(const QString &path);
+    // The delivery (REMESSA) and how its run ended (SITUACAO) of a saved log;
+    // a log saved before these were kept reads as finished.
+    struct SavedState {
+        QString delivery;
+        QString state;
+    };
+    static SavedState LoadSavedState(const QString &path);
 
 private:
     QString m_path;
+    QString m_delivery;
     QList<LogEntry> m_entries;
     int m_errors = 0;
     int m_warnings = 0;

@@ -359,7 +359,18 @@ private slots:
             QStringLiteral("report-run"),
             QStringLiteral("INSERT INTO CADCLI (CLNT1, MEXER, CGC) VALUES ('CÂMARA MUNICIPAL', '2026', '22.333.444/0001-05');"));
         ValidationLog log;
-        log.StartLog(t.dataFolder);
+        log.StartLog(t.dataFolder, QStringLiteral("AM_01338_01_02_2026 1"));
+        // The log of a run that has not ended (or was killed) is not printed as "no problems".
+        const QString unfinishedPdf = t.outputFolder + QStringLiteral("inacabado.pdf");
+        const auto unfinished = WriteSavedLogPdf(t.configuration(), unfinishedPdf, kPrintedAt);
+        QVERIFY(unfinished.has_value());
+        QVERIFY2(unfinished->text.contains(QStringLiteral("não terminou")), qPrintable(unfinished->text));
+        QVERIFY(!QFile::exists(unfinishedPdf));
+        log.SaveLog();
+        const ValidationLog::SavedState state = ValidationLog::LoadSavedState(log.savedPath());
+        QCOMPARE(state.delivery, QStringLiteral("AM_01338_01_02_2026 1"));
+        QCOMPARE(state.state, ValidationLog::Finished());
+
         const QString emptyPdf = t.outputFolder + QStringLiteral("vazio.pdf");
         QCOMPARE(WriteSavedLogPdf(t.configuration(), emptyPdf, kPrintedAt), std::nullopt);
         QStringList pages = PdfPages(emptyPdf);

@@ -554,6 +554,12 @@ SavedLog LoadSavedLog(const SuiteConfiguration &configuration)
     }
     try {
         saved.entries = ValidationLog::LoadSaved(saved.path);
+        // A run killed before its end leaves the log it started with: printing it
+        // would tell the user there are no problems.
+        if (ValidationLog::LoadSavedState(saved.path).state == ValidationLog::InProgress())
+            saved.problem = ErrorMessage(QStringLiteral("O arquivo de log %1 é de uma geração que não terminou (ou que "
+                                                        "ainda está em andamento): gere os arquivos novamente.")
+                                             .arg(QDir::toNativeSeparators(saved.path)));
     } catch (const DataTableError &e) {
         saved.problem = ErrorMessage(QStringLiteral("Não foi possível ler o arquivo de log %1.\n%2")
                                          .arg(QDir::toNativeSeparators(saved.path), e.message()));
