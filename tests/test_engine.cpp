@@ -8,14 +8,14 @@
 #include "generator/GenerationDriver.h"
 #include "generator/Municipalities.h"
 #include "support/TestInstallation.h"
+#include "support/ZipEntries.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 
-#include <zip.h>
-
 using namespace sicom;
+using sicom::test::ZipEntries;
 
 namespace {
 
@@ -30,20 +30,6 @@ QByteArray ReadFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-QStringList ZipEntries(const QString &path)
-{
-    QStringList names;
-    int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        return names;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i)
-        names << QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0));
-    zip_close(archive);
-    names.sort();
-    return names;
 }
 
 // Records what a run reports, as a window would show it.
