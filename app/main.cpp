@@ -1,8 +1,10 @@
 #include "app/Application.h"
 #include "app/DataModule.h"
 #include "app/MainWindow.h"
+#include "app/QuitOnSignal.h"
 #include "app/ScreenCapture.h"
 #include "data/Configuration.h"
+#include "data/StopSignals.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -12,6 +14,7 @@ using namespace sicom;
 
 int main(int argc, char *argv[])
 {
+    BlockStopSignals(); // before any thread starts: see QuitOnSignal
     SicomApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sicom-desktop"));
     QApplication::setApplicationVersion(QStringLiteral(SICOM_VERSION));
@@ -48,6 +51,7 @@ int main(int argc, char *argv[])
                                               : SuiteConfiguration::DefaultIniPath();
     TDM dm{SuiteConfiguration(iniPath)};
     TFRM_PRINCIPAL window(dm);
+    new QuitOnSignal(window);
 
     CaptureOptions options;
     options.file = parser.value(capture);

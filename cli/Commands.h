@@ -22,6 +22,9 @@ QString MonthItem(const QString &month);
 //                   [--month MM] [--files 5.01,5.20,...] [--no-zip] [--lrf 1|2] [--no-licitacao] [--help]
 int GenerateCommand(const Options &options, QTextStream &out, QTextStream &err);
 const char *GenerateHelp();
+// SIGINT or SIGTERM (on the program's signal thread): a generation in progress
+// stops after the file being written; without one the program ends at once.
+void OnStopSignal(int signal);
 
 // sicomgen bench-build DIR [--scale large|small|N] [--seed S] [--indexes yes|no] [--replace]: an
 // installation like the demo's holding a synthetic municipality of that scale (cli/BenchCommands.cpp).

@@ -11,7 +11,8 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <csignal>
+#include <atomic>
+#include <cstdlib>
 #include <cstdio>
 #include <unistd.h>
 
@@ -19,13 +20,7 @@ namespace sicom::cli {
 
 namespace {
 
-GenerationDriver *g_running = nullptr;
-
-void CancelOnInterrupt(int)
-{
-    if (g_running)
-        g_running->Cancel(); // the file being written is finished, later files are skipped
-}
+std::atomic<GenerationDriver *> g_running = nullptr;
 
 QString PictureText(int picture)
 {
@@ -215,11 +210,7 @@ int GenerateCommand(const Options &options, QTextStream &out, QTextStream &err)
     out.flush();
     ConsoleProgress progress(out, isatty(fileno(stdout)) != 0);
     g_running = &driver;
-    auto previous = std::signal(SIGINT, CancelOnInterrupt);
-    auto previousTerm = std::signal(SIGTERM, CancelOnInterrupt);
     const RunOutcome outcome = driver.RunGeneration(request, &progress);
-    std::signal(SIGINT, previous);
-    std::signal(SIGTERM, previousTerm);
     g_running = nullptr;
 
     switch (outcome.state) {
@@ -243,6 +234,15 @@ int GenerateCommand(const Options &options, QTextStream &out, QTextStream &err)
         out << "Pacote: " << outcome.package.path << " (" << outcome.package.fileCount << " arquivo(s))\n";
     out << "Log de erros: " << driver.log().savedPath() << "\n";
     return driver.log().RunErrorCount() > 0 ? 1 : 0;
+}
+
+void OnStopSignal(int signal)
+{
+    // A run stops after the file being written (no package); anything else ends at once.
+    if (GenerationDriver *running = g_running)
+        running->Cancel();
+    else
+        std::_Exit(128 + signal);
 }
 
 } // namespace sicom::cli

@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/DemoInstallation.h"
 #include "data/HostDatabase.h"
+#include "data/StopSignals.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -55,6 +56,9 @@ int CreateDatabaseCommand(const Options &options, QTextStream &out, QTextStream 
 
 int main(int argc, char *argv[])
 {
+    // Before any thread starts, so that no thread but the watcher's ever takes them.
+    BlockStopSignals();
+    const StopSignalWatcher stops(cli::OnStopSignal);
     // The printed log needs fonts, hence a GUI application without a screen.
     if (argc > 1 && QByteArray(argv[1]) == "log-report") {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

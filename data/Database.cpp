@@ -11,7 +11,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <cstring>
+#include <signal.h>
 #include <unistd.h>
 #include <mutex>
 
@@ -956,6 +958,30 @@ bool Connection::isOpen() const { return d->att && d->att->attachment; }
 
 namespace {
 
+// The client library puts handlers of its own on SIGINT and SIGTERM when it
+// first attaches, and they shut every connection down mid-statement: the
+// program's own handlers (a cancel after the file being written, a clean exit)
+// are put back once the attachment is made.
+class KeepProgramSignalHandlers {
+public:
+    KeepProgramSignalHandlers()
+    {
+        sigaction(SIGINT, nullptr, &m_interrupt);
+        sigaction(SIGTERM, nullptr, &m_terminate);
+    }
+    ~KeepProgramSignalHandlers()
+    {
+        sigaction(SIGINT, &m_interrupt, nullptr);
+        sigaction(SIGTERM, &m_terminate, nullptr);
+    }
+    KeepProgramSignalHandlers(const KeepProgramSignalHandlers &) = delete;
+    KeepProgramSignalHandlers &operator=(const KeepProgramSignalHandlers &) = delete;
+
+private:
+    struct sigaction m_interrupt {};
+    struct sigaction m_terminate {};
+};
+
 std::shared_ptr<AttachmentHandle> NewHandle(const ConnectionSettings &settings)
 {
     auto handle = std::make_shared<AttachmentHandle>();
@@ -977,6 +1003,7 @@ void Connection::open()
         PrepareEmbeddedLockFolder();
     auto handle = NewHandle(m_settings);
     const QByteArray dpb = Dpb(m_settings);
+    const KeepProgramSignalHandlers keep;
     try {
         handle->attachment = Call([&](ThrowStatusWrapper &status) {
             return Master()->getDispatcher()->attachDatabase(
@@ -997,6 +1024,7 @@ void Connection::create(int pageSize, const QString &defaultCharset)
         PrepareEmbeddedLockFolder();
     auto handle = NewHandle(m_settings);
     const QByteArray dpb = Dpb(m_settings, pageSize, defaultCharset);
+    const KeepProgramSignalHandlers keep;
     handle->attachment = Call(
         [&](ThrowStatusWrapper &status) {
             return Master()->getDispatcher()->createDatabase(
