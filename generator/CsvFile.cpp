@@ -3,6 +3,7 @@
 #include "data/Windows1252.h"
 
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <filesystem>
 #include <system_error>
@@ -13,6 +14,17 @@ GenerationError::GenerationError(const QString &message)
     : std::runtime_error(message.toStdString())
     , m_message(message)
 {
+}
+
+QString WhyNotWritable(const QString &folder, const QString &systemText)
+{
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() < 64 * 1024)
+        return QStringLiteral("o disco está cheio");
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isWritable())
+        return QStringLiteral("sem permissão de gravação");
+    return systemText.isEmpty() ? QStringLiteral("erro desconhecido") : systemText;
 }
 
 QByteArray CsvFile::FormatLine(const QString &recordText, QChar separator)
@@ -82,7 +94,7 @@ void CsvFile::discard()
 
 void CsvFile::fail(const QString &what)
 {
-    const QString reason = m_file.errorString();
+    const QString reason = WhyNotWritable(QFileInfo(m_path).path(), m_file.errorString());
     discard();
     throw GenerationError(QStringLiteral("%1 %2: %3").arg(what, m_path, reason));
 }

@@ -19,6 +19,10 @@ private:
     QString m_message;
 };
 
+// Why a folder cannot be written, in words a user can act on: "o disco está
+// cheio", "sem permissão de gravação" or the system's own text.
+QString WhyNotWritable(const QString &folder, const QString &systemText = QString());
+
 // One court file being written: ";" separated fields, a closing ";", a space
 // for an empty field, CR LF after every line, Windows-1252 bytes ("?" for a
 // character the code page cannot hold), nothing at all for a file with no line.

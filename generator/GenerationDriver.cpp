@@ -220,21 +220,32 @@ namespace {
 // Another run writing the same folder or the same year's log would mix its
 // files or its entries with this one's: the second run waits for the first,
 // up to the lock timeout. A lock left by a killed run is taken over.
-std::unique_ptr<QLockFile> LockFor(const QString &path, int timeoutSeconds)
+struct Lock {
+    std::unique_ptr<QLockFile> file;
+    QLockFile::LockError error = QLockFile::NoError;
+};
+
+Lock LockFor(const QString &path, int timeoutSeconds)
 {
-    auto lock = std::make_unique<QLockFile>(path);
-    lock->setStaleLockTime(0); // only a dead owner makes a lock stale, never its age
-    if (!lock->tryLock(timeoutSeconds > 0 ? timeoutSeconds * 1000 : -1))
-        return nullptr;
+    Lock lock{std::make_unique<QLockFile>(path)};
+    lock.file->setStaleLockTime(0); // only a dead owner makes a lock stale, never its age
+    if (!lock.file->tryLock(timeoutSeconds > 0 ? timeoutSeconds * 1000 : -1)) {
+        lock.error = lock.file->error();
+        lock.file.reset();
+    }
     return lock;
 }
 
-InputProblem Busy(const QString &what)
+InputProblem NotLocked(const Lock &lock, const QString &what, const QString &folder)
 {
-    return InputProblem{Notice(QStringLiteral("Outra geração está gravando %1 neste momento. Aguarde o seu término e "
-                                              "gere novamente.")
-                                   .arg(what),
-                               MessageIcon::Warning),
+    if (lock.error == QLockFile::LockFailedError)
+        return InputProblem{Notice(QStringLiteral("Outra geração está gravando %1 neste momento. Aguarde o seu término "
+                                                  "e gere novamente.")
+                                       .arg(what),
+                                   MessageIcon::Warning),
+                            InputField::None};
+    return InputProblem{Notice(QStringLiteral("Não foi possível gravar na pasta %1: %2.").arg(folder, WhyNotWritable(folder)),
+                               MessageIcon::Error),
                         InputField::None};
 }
 
@@ -264,15 +275,16 @@ RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, Gen
         const QString subfolder = RunOrderOf(*request.documentType).outputSubfolder;
         const int waitSeconds = prepared.settings.lockTimeoutSeconds;
         // The folder's lock lies beside it: the folder itself is made only when a file is written.
-        const auto folderLock = LockFor(QDir(request.folder).filePath(subfolder + QStringLiteral(".lock")), waitSeconds);
-        if (!folderLock) {
-            outcome.refusal = Busy(QStringLiteral("na pasta ") + JoinFolder(request.folder, subfolder));
+        const Lock folderLock = LockFor(QDir(request.folder).filePath(subfolder + QStringLiteral(".lock")), waitSeconds);
+        if (!folderLock.file) {
+            outcome.refusal =
+                NotLocked(folderLock, QStringLiteral("na pasta ") + JoinFolder(request.folder, subfolder), request.folder);
             return outcome;
         }
         QDir().mkpath(dataFolder);
-        const auto logLock = LockFor(QDir(dataFolder).filePath(QStringLiteral("LOG_ERROS.lock")), waitSeconds);
-        if (!logLock) {
-            outcome.refusal = Busy(QStringLiteral("o log de erros do exercício em ") + dataFolder);
+        const Lock logLock = LockFor(QDir(dataFolder).filePath(QStringLiteral("LOG_ERROS.lock")), waitSeconds);
+        if (!logLock.file) {
+            outcome.refusal = NotLocked(logLock, QStringLiteral("o log de erros do exercício em ") + dataFolder, dataFolder);
             return outcome;
         }
         report.runStarted();

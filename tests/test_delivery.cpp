@@ -11,8 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QProcess>
 #include <QSysInfo>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace sicom;
 using sicom::test::ZipEntries;
@@ -184,6 +187,29 @@ private slots:
         WriteFile(t.outputFolder + QStringLiteral("ACOMP_MENS.lock"),
                   "999999\nsicomgen\n" + QSysInfo::machineHostName().toUtf8() + "\n");
         QCOMPARE(driver.RunGeneration(Request(t, {"5.01"})).state, RunOutcome::State::Completed);
+    }
+
+    // A full disk ends the run with a message that says so, and leaves no file
+    // cut short under its name. Needs a small filesystem of its own (root).
+    void aFullDiskIsNamed()
+    {
+        const QString mountPoint = QDir::tempPath() + QStringLiteral("/sicom-full-disk");
+        QDir().mkpath(mountPoint);
+        QProcess::execute(QStringLiteral("umount"), {mountPoint});
+        if (geteuid() != 0
+            || QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=256k", "tmpfs", mountPoint}) != 0)
+            QSKIP("no small filesystem can be mounted here (needs root)");
+        test::TestInstallation t;
+        SICOM_NO_THROW(t = test::TestInstallation::Create(QStringLiteral("delivery-full-disk"), kSeed));
+        WriteFile(mountPoint + QStringLiteral("/fill"), QByteArray(256 * 1024, 'x'));
+        GenerationRequest r = Request(t, {"5.01", "5.02"});
+        r.folder = mountPoint;
+        GenerationDriver driver(t.configuration());
+        const RunOutcome outcome = driver.RunGeneration(r);
+        QProcess::execute(QStringLiteral("umount"), {mountPoint});
+        QVERIFY(outcome.state == RunOutcome::State::Failed || outcome.state == RunOutcome::State::Refused);
+        const QString text = outcome.state == RunOutcome::State::Failed ? outcome.failure : outcome.refusal->message.text;
+        QVERIFY2(text.contains(QStringLiteral("o disco está cheio")), qPrintable(text));
     }
 
     // Refused before anything is written: the earlier log stays.
