@@ -6,6 +6,7 @@
 #include <firebird/Interface.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -924,6 +925,8 @@ QByteArray Dpb(const ConnectionSettings &settings, int pageSize = 0, const QStri
         if (!settings.role.isEmpty())
             dpb->insertString(&status, isc_dpb_sql_role_name, settings.role.toUtf8().constData());
         dpb->insertString(&status, isc_dpb_lc_ctype, settings.charset.toUtf8().constData());
+        if (settings.connectTimeoutSeconds > 0)
+            dpb->insertInt(&status, isc_dpb_connect_timeout, settings.connectTimeoutSeconds);
         if (forcedWrites >= 0)
             dpb->insertInt(&status, isc_dpb_force_write, forcedWrites);
         if (pageSize > 0) {
@@ -1004,6 +1007,8 @@ void Connection::open()
     auto handle = NewHandle(m_settings);
     const QByteArray dpb = Dpb(m_settings);
     const KeepProgramSignalHandlers keep;
+    QElapsedTimer waited;
+    waited.start();
     try {
         handle->attachment = Call([&](ThrowStatusWrapper &status) {
             return Master()->getDispatcher()->attachDatabase(
@@ -1011,8 +1016,10 @@ void Connection::open()
                 reinterpret_cast<const unsigned char *>(dpb.constData()));
         });
     } catch (const DatabaseError &e) {
-        throw DatabaseError(ConnectionFailureText(m_settings, e), DatabaseError::Kind::ConnectionFailed,
-                            e.sqlCode(), e.codes());
+        QString text = ConnectionFailureText(m_settings, e);
+        if (m_settings.connectTimeoutSeconds > 0 && waited.elapsed() >= m_settings.connectTimeoutSeconds * 1000 - 500)
+            text += QStringLiteral("\nO servidor não respondeu em %1 segundos.").arg(m_settings.connectTimeoutSeconds);
+        throw DatabaseError(text, DatabaseError::Kind::ConnectionFailed, e.sqlCode(), e.codes());
     }
     d->att = handle;
 }

@@ -27,6 +27,7 @@ struct ConnectionSettings {
     int dialect = 3;
     bool waitOnLocks = true;
     int lockTimeoutSeconds = 30;      // bound on a lock wait; 0 or less waits without a bound
+    int connectTimeoutSeconds = 15;   // bound on reaching a server that does not answer; 0: the client's own
     QString clientLibrary;            // informative: the library the platform loads (libfbclient)
 };
 
