@@ -7,6 +7,11 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace sicom;
 
 class DatabaseTest : public QObject {
@@ -156,6 +161,33 @@ private slots:
         right.resolve(row);
         QVERIFY(row.next());
         QCOMPARE(row[right.name].text(), QStringLiteral("ANA"));
+    }
+
+    // A server that takes the connection and never answers: the attempt ends
+    // after the connect timeout, and the message says the server did not answer.
+    void aSilentServerIsGivenUpOn()
+    {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        QCOMPARE(::listen(listener, 4), 0); // never accepted, never answered
+        socklen_t length = sizeof address;
+        ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+
+        ConnectionSettings settings;
+        settings.database = QStringLiteral("127.0.0.1/%1:/nada/QOMA2026.FDB").arg(ntohs(address.sin_port));
+        settings.connectTimeoutSeconds = 2;
+        Connection c(settings);
+        try {
+            c.open();
+            QFAIL("a silent server was taken for a database");
+        } catch (const DatabaseError &e) {
+            QCOMPARE(e.kind(), DatabaseError::Kind::ConnectionFailed);
+            QVERIFY2(e.message().contains(QStringLiteral("O servidor não respondeu em 2 segundos.")), qPrintable(e.message()));
+        }
+        ::close(listener);
     }
 
     void datesBlobsAndNulls()
