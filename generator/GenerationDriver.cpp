@@ -67,7 +67,13 @@ RememberedChoices RememberedChoices::Read(const QString &dataFolder)
 void RememberedChoices::Write(const QString &dataFolder) const
 {
     const QString path = QDir(dataFolder).filePath(FileName());
-    IniFile ini = IniFile::read(path); // keeps whatever else the file holds
+    // Keeps whatever else the file holds; a file that is not an INI file any
+    // more is replaced, or it would block every run.
+    IniFile ini(path);
+    try {
+        ini = IniFile::read(path);
+    } catch (const IniFileError &) {
+    }
     ini.setValue(kSection, QStringLiteral("MUNICIPIO"), municipalityItem);
     ini.setValue(kSection, QStringLiteral("CAMINHO"), folder);
     ini.setValue(kSection, QStringLiteral("ENTIDADE"), entity);
