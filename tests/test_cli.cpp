@@ -96,6 +96,33 @@ private slots:
         QVERIFY(QDir(out + QStringLiteral("ACOMP_MENS")).isEmpty());
     }
 
+    // A report that cannot be written is a failure (exit status 2, as generate), and no PDF is left.
+    void logReportFailures_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("pdf");
+        QTest::addColumn<QString>("message");
+        const QByteArray withoutLog = "[QOMA]\r\nAno=2026\r\nCaminho_Base_Dados=" + m_folder.toUtf8() + "/sem-log/\r\n";
+        QTest::newRow("no saved log") << withoutLog << m_folder + "/sem-log.pdf" << "Arquivo de Log não Econtrado!";
+        // The demo's log is the one saved by monthlyGenerationOfTheDemo.
+        QTest::newRow("unwritable PDF") << QByteArray() << "/proc/nao-pode/log.pdf" << "/proc/nao-pode/log.pdf";
+    }
+    void logReportFailures()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, pdf);
+        QFETCH(QString, message);
+        QString iniPath = m_folder + QStringLiteral("/demo/qoma.ini");
+        if (!ini.isEmpty()) {
+            iniPath = m_folder + QStringLiteral("/log-report.ini");
+            WriteFile(iniPath, ini);
+        }
+        const Result run = Sicomgen({QStringLiteral("log-report"), pdf, QStringLiteral("--ini"), iniPath});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+
     void helpAndBadMunicipality()
     {
         const Result help = Sicomgen({QStringLiteral("generate"), QStringLiteral("--help")});
