@@ -74,7 +74,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing qoma.ini") << "absent.ini" << QByteArray() << "absent.ini";
         QTest::newRow("year not a number") << "year.ini" << QByteArray("[QOMA]\r\nAno=20x6\r\nCaminho_Base_Dados=/tmp/nao/\r\n")
-                                           << "QOMA20x6.FDB";
+                                           << "O ano \"20x6\"";
+        QTest::newRow("empty qoma.ini") << "empty.ini" << QByteArray("\r\n") << "está vazio";
+        const QByteArray demo = "[QOMA]\r\nAno=2026\r\nCaminho_Base_Dados=" + m_folder.toUtf8() + "/demo/\r\n[SICOM]\r\n";
+        QTest::newRow("charset the files are not written in") << "utf8.ini" << demo + "CharSet=UTF8\r\n" << "\"UTF8\"";
+        QTest::newRow("negative lock timeout") << "timeout.ini" << demo + "LockTimeout=-5\r\n" << "\"-5\"";
         QTest::newRow("database absent") << "nodb.ini" << QByteArray("[QOMA]\r\nAno=2031\r\nCaminho_Base_Dados=/tmp/nao-existe/\r\n")
                                          << "QOMA2031.FDB";
         QTest::newRow("binary garbage") << "garbage.ini" << QByteArray("\x00\x01\x02\x03garbage", 11) << "garbage.ini";
@@ -103,6 +107,7 @@ private slots:
         QTest::addColumn<QString>("pdf");
         QTest::addColumn<QString>("message");
         const QByteArray withoutLog = "[QOMA]\r\nAno=2026\r\nCaminho_Base_Dados=" + m_folder.toUtf8() + "/sem-log/\r\n";
+        QTest::newRow("missing qoma.ini") << QByteArray() << m_folder + "/absent.pdf" << m_folder + "/absent.ini";
         QTest::newRow("no saved log") << withoutLog << m_folder + "/sem-log.pdf" << "Arquivo de Log não Econtrado!";
         // The demo's log is the one saved by monthlyGenerationOfTheDemo.
         QTest::newRow("unwritable PDF") << QByteArray() << "/proc/nao-pode/log.pdf" << "/proc/nao-pode/log.pdf";
@@ -112,7 +117,8 @@ private slots:
         QFETCH(QByteArray, ini);
         QFETCH(QString, pdf);
         QFETCH(QString, message);
-        QString iniPath = m_folder + QStringLiteral("/demo/qoma.ini");
+        QString iniPath = m_folder + (QTest::currentDataTag() == QByteArray("missing qoma.ini") ? QStringLiteral("/absent.ini")
+                                                                                              : QStringLiteral("/demo/qoma.ini"));
         if (!ini.isEmpty()) {
             iniPath = m_folder + QStringLiteral("/log-report.ini");
             WriteFile(iniPath, ini);
@@ -229,6 +235,21 @@ private slots:
         QVERIFY2(run.out.contains(QStringLiteral("02 - Fevereiro")), qPrintable(run.out));
         QVERIFY(QFile::exists(out + QStringLiteral("ACOMP_MENS/IDE.CSV")));
         QVERIFY(!QFile::exists(out + QStringLiteral("ACOMP_MENS/EMP.CSV")));
+    }
+
+    // Caminho_Base_Dados written without its final separator is the same folder.
+    void databaseFolderWithoutFinalSeparator()
+    {
+        const QString ini = m_folder + QStringLiteral("/sem-barra.ini");
+        WriteFile(ini, "[QOMA]\r\nAno=2026\r\nCaminho_Base_Dados=" + m_folder.toUtf8() + "/demo\r\n");
+        const QString out = m_folder + QStringLiteral("/sem-barra/");
+        const Result run = Sicomgen({QStringLiteral("generate"), QStringLiteral("--ini"), ini, QStringLiteral("--month"),
+                                     QStringLiteral("01"), QStringLiteral("--entity"), QStringLiteral("1"),
+                                     QStringLiteral("--municipality"), QStringLiteral("1338"), QStringLiteral("--files"),
+                                     QStringLiteral("IDE"), QStringLiteral("--no-zip"), QStringLiteral("--out"), out});
+        QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(run.err + run.out));
+        QVERIFY2(run.out.contains(m_folder + QStringLiteral("/demo/ARQ2026/LOG_ERROS.XML")), qPrintable(run.out));
+        QVERIFY(QFile::exists(out + QStringLiteral("ACOMP_MENS/IDE.CSV")));
     }
 
     void unwritableOutputFolder()
