@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Creates and reads a database embedded as the unprivileged user "nobody".
+# Nobody may not be allowed into the checkout (a clone under /root): the program
+# is copied to a folder of the test's own and run from there.
 set -euo pipefail
 sicomgen=$1
 if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null; then
@@ -7,9 +9,12 @@ if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null; then
 fi
 mkdir -p /tmp/firebird            # the shared lock folder, as root's runs leave it
 folder=$(mktemp -d)
-chmod 777 "$folder"
+trap 'rm -rf "$folder"' EXIT
+chmod 755 "$folder"
+install -m 755 "$sicomgen" "$folder/sicomgen"
+mkdir -m 777 "$folder/work"
+cd "$folder/work"
 as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups env -u FIREBIRD_LOCK HOME=/tmp "$@"; }
-as_nobody "$sicomgen" create-database "$folder/nobody.fdb"
-as_nobody "$sicomgen" demo "$folder/demo" --replace | grep -q "Cliente:"
-rm -rf "$folder"
+as_nobody "$folder/sicomgen" create-database "$folder/work/nobody.fdb"
+as_nobody "$folder/sicomgen" demo "$folder/work/demo" --replace | grep -q "Cliente:"
 echo "embedded database created and read as nobody"
