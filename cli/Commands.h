@@ -27,7 +27,7 @@ int GenerateCommand(const Options &options, QTextStream &out, QTextStream &err);
 const CommandSyntax &GenerateSyntax();
 const char *GenerateHelp();
 
-// sicomgen log-report ARQUIVO.pdf [--ini CAMINHO]: writes the last saved
+// sicomgen log-report ARQUIVO.pdf [--ini PATH]: writes the last saved
 // validation log of the configured year as a PDF. Needs a QGuiApplication (fonts).
 int LogReportCommand(const Options &options, QTextStream &out, QTextStream &err);
 const CommandSyntax &LogReportSyntax();

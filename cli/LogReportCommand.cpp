@@ -18,7 +18,7 @@ const CommandSyntax &LogReportSyntax()
 
 const char *LogReportHelp()
 {
-    return "Uso: sicomgen log-report ARQUIVO.pdf [--ini CAMINHO]\n"
+    return "Uso: sicomgen log-report ARQUIVO.pdf [--ini ARQUIVO]\n"
            "\n"
            "Imprime em ARQUIVO.pdf o log de erros da última geração (LOG_ERROS.XML na pasta de dados do exercício).\n"
            "  --ini ARQUIVO   o qoma.ini da instalação (padrão: o qoma.ini ao lado do programa)\n"
