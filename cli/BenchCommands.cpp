@@ -13,23 +13,37 @@ namespace sicom::cli {
 
 namespace {
 
-// The value of the first option present among its names (the command line's
-// English names and the Portuguese ones first agreed for these commands).
-QString OptionValue(const Options &options, const QStringList &names, const QString &fallback = QString())
-{
-    for (const QString &name : names) {
-        if (options.has(name))
-            return options.value(name);
-    }
-    return fallback;
-}
-
 QString Megabytes(qint64 bytes)
 {
     return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
 }
 
 } // namespace
+
+const CommandSyntax &BenchBuildSyntax()
+{
+    static const CommandSyntax syntax{{{{QStringLiteral("--scale"), QStringLiteral("--escala")}},
+                                       {{QStringLiteral("--seed"), QStringLiteral("--semente")}},
+                                       {{QStringLiteral("--indexes"), QStringLiteral("--indices")}},
+                                       {{QStringLiteral("--replace")}, false}},
+                                      {QStringLiteral("PASTA")}};
+    return syntax;
+}
+
+// The Portuguese names are the ones first agreed for these commands.
+const CommandSyntax &BenchSyntax()
+{
+    static const CommandSyntax syntax{{{{QStringLiteral("--ini")}},
+                                       {{QStringLiteral("--entity"), QStringLiteral("--entidade")}},
+                                       {{QStringLiteral("--month"), QStringLiteral("--mes")}},
+                                       {{QStringLiteral("--repetitions"), QStringLiteral("--repeticoes")}},
+                                       {{QStringLiteral("--files"), QStringLiteral("--arquivos")}},
+                                       {{QStringLiteral("--out"), QStringLiteral("--pasta")}},
+                                       {{QStringLiteral("--municipality")}},
+                                       {{QStringLiteral("--statements")}, false}},
+                                      {}};
+    return syntax;
+}
 
 const char *BenchBuildHelp()
 {
@@ -63,33 +77,23 @@ const char *BenchHelp()
 
 int BenchBuildCommand(const Options &options, QTextStream &out, QTextStream &err)
 {
-    if (options.has(QStringLiteral("--help"))) {
-        out << BenchBuildHelp();
-        return 0;
-    }
-    if (options.positional.size() != 1) {
-        err << BenchBuildHelp();
-        return 2;
-    }
-    const QString scaleText = OptionValue(options, {QStringLiteral("--scale"), QStringLiteral("--escala")},
-                                          QStringLiteral("large"));
+    const QString scaleText = options.value(QStringLiteral("--scale"), QStringLiteral("large"));
     const std::optional<MunicipalityScale> scale = MunicipalityScale::Parse(scaleText);
-    if (!scale) {
-        err << "Escala inválida: \"" << scaleText << "\" (large, small ou um número de empenhos no ano, a partir de 120).\n";
-        return 2;
-    }
+    if (!scale)
+        throw UsageError(QStringLiteral("Escala inválida: \"%1\" (large, small ou um número de empenhos no ano, "
+                                        "a partir de 120).")
+                             .arg(scaleText));
     bool seedOk = false;
-    const quint64 seed = OptionValue(options, {QStringLiteral("--seed"), QStringLiteral("--semente")},
-                                     QStringLiteral("20260101"))
-                             .toULongLong(&seedOk);
-    if (!seedOk) {
-        err << "Semente inválida: informe um número inteiro.\n";
-        return 2;
-    }
-    const QString indexes = OptionValue(options, {QStringLiteral("--indexes"), QStringLiteral("--indices")},
-                                        QStringLiteral("yes")).toLower();
-    const bool withIndexes = indexes != QStringLiteral("no") && indexes != QStringLiteral("nao")
-                             && indexes != QStringLiteral("não");
+    const QString seedText = options.value(QStringLiteral("--seed"), QStringLiteral("20260101"));
+    const quint64 seed = seedText.toULongLong(&seedOk);
+    if (!seedOk)
+        throw UsageError(QStringLiteral("Semente inválida: \"%1\" (informe um número inteiro).").arg(seedText));
+    const QString indexes = options.value(QStringLiteral("--indexes"), QStringLiteral("yes"));
+    const QStringList yes = {QStringLiteral("yes"), QStringLiteral("sim")};
+    const QStringList no = {QStringLiteral("no"), QStringLiteral("nao"), QStringLiteral("não")};
+    if (!yes.contains(indexes.toLower()) && !no.contains(indexes.toLower()))
+        throw UsageError(QStringLiteral("Valor inválido para --indexes: \"%1\" (yes ou no).").arg(indexes));
+    const bool withIndexes = yes.contains(indexes.toLower());
 
     out << "Criando o município sintético (escala " << scale->name << ", " << scale->commitmentsPerYear
         << " empenhos no ano, semente " << seed << ") em " << options.positional.first() << "...\n";
@@ -118,37 +122,24 @@ int BenchBuildCommand(const Options &options, QTextStream &out, QTextStream &err
 
 int BenchCommand(const Options &options, QTextStream &out, QTextStream &err)
 {
-    if (options.has(QStringLiteral("--help"))) {
-        out << BenchHelp();
-        return 0;
-    }
+    BenchmarkRequest request;
+    request.iniPath = options.iniPath;
+    request.entity = options.value(QStringLiteral("--entity"), request.entity);
+    request.month = MonthNumber(options.value(QStringLiteral("--month"), request.month));
+    const QString repetitions = options.value(QStringLiteral("--repetitions"), QString::number(request.repetitions));
+    bool ok = false;
+    request.repetitions = repetitions.toInt(&ok);
+    if (!ok || request.repetitions < 1)
+        throw UsageError(QStringLiteral("Número de repetições inválido: \"%1\".").arg(repetitions));
+    request.files = FileCodes(options.value(QStringLiteral("--files")));
+    request.outputFolder = options.value(QStringLiteral("--out"));
+    request.perStatement = options.has(QStringLiteral("--statements"));
+
     const SuiteConfiguration configuration(options.iniPath);
     if (!configuration.exists()) {
         err << "Arquivo de configuração não encontrado: " << configuration.iniPath() << "\n";
         return 2;
     }
-    BenchmarkRequest request;
-    request.iniPath = options.iniPath;
-    request.entity = OptionValue(options, {QStringLiteral("--entity"), QStringLiteral("--entidade")}, request.entity);
-    const QString month = OptionValue(options, {QStringLiteral("--month"), QStringLiteral("--mes")}, request.month);
-    bool ok = false;
-    const int monthNumber = month.toInt(&ok);
-    if (!ok || monthNumber < 1 || monthNumber > 12) {
-        err << "Mês inválido: \"" << month << "\" (01 a 12).\n";
-        return 2;
-    }
-    request.month = QStringLiteral("%1").arg(monthNumber, 2, 10, QLatin1Char('0'));
-    const QString repetitions = OptionValue(options, {QStringLiteral("--repetitions"), QStringLiteral("--repeticoes")},
-                                            QString::number(request.repetitions));
-    request.repetitions = repetitions.toInt(&ok);
-    if (!ok || request.repetitions < 1) {
-        err << "Número de repetições inválido: \"" << repetitions << "\".\n";
-        return 2;
-    }
-    request.files = OptionValue(options, {QStringLiteral("--files"), QStringLiteral("--arquivos")})
-                        .split(u',', Qt::SkipEmptyParts);
-    request.outputFolder = OptionValue(options, {QStringLiteral("--out"), QStringLiteral("--pasta")});
-    request.perStatement = options.has(QStringLiteral("--statements"));
     if (options.has(QStringLiteral("--municipality"))) {
         const QString code = options.value(QStringLiteral("--municipality"));
         const auto item = MunicipalityItemForCode(code, CourtMunicipalities(configuration.BuildPath(QStringLiteral("TD"))).items);

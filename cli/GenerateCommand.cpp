@@ -110,6 +110,21 @@ std::optional<DocumentType> ParseType(const QString &text)
     return std::nullopt;
 }
 
+DocumentType DocumentTypeOption(const QString &text)
+{
+    if (const std::optional<DocumentType> type = ParseType(text))
+        return *type;
+    throw UsageError(QStringLiteral("Tipo de geração inválido: \"%1\" (monthly, planning ou inclusion).").arg(text));
+}
+
+// --lrf 1 (Semestral) or 2 (Não Semestral) -> the window's choice, 0 or 1.
+int LrfOption(const QString &text)
+{
+    if (text == u"1" || text == u"2")
+        return text.toInt() - 1;
+    throw UsageError(QStringLiteral("Opção de LRF inválida: \"%1\" (1 Semestral ou 2 Não Semestral).").arg(text));
+}
+
 const QStringList kMonths = {
     QStringLiteral("01 - Janeiro"), QStringLiteral("02 - Fevereiro"), QStringLiteral("03 - Março"),
     QStringLiteral("04 - Abril"),   QStringLiteral("05 - Maio"),      QStringLiteral("06 - Junho"),
@@ -140,6 +155,25 @@ QString MonthItem(const QString &month)
     return ok && m >= 1 && m <= 12 ? kMonths[m - 1] : QString();
 }
 
+QStringList FileCodes(const QString &list)
+{
+    QStringList codes;
+    for (const QString &part : list.split(u',', Qt::SkipEmptyParts)) {
+        const QString code = part.trimmed();
+        if (code.isEmpty())
+            continue;
+        const bool known = std::any_of(FileCatalogue().begin(), FileCatalogue().end(), [&](const CatalogueFile &file) {
+            return file.listCode == code || file.fileCode.compare(code, Qt::CaseInsensitive) == 0;
+        });
+        if (!known)
+            throw UsageError(QStringLiteral("Arquivo desconhecido em --files: \"%1\" (informe o código da lista, "
+                                            "como 5.20, ou do arquivo, como EMP).")
+                                 .arg(code));
+        codes << code;
+    }
+    return codes;
+}
+
 const char *GenerateHelp()
 {
     return "sicomgen generate: gera os arquivos do SICOM de uma entidade e os compacta no pacote do TCE-MG.\n"
@@ -163,12 +197,33 @@ const char *GenerateHelp()
            "       2 dados informados inválidos ou geração interrompida por um erro.\n";
 }
 
+const CommandSyntax &GenerateSyntax()
+{
+    static const CommandSyntax syntax{{{{QStringLiteral("--ini")}},
+                                       {{QStringLiteral("--type")}},
+                                       {{QStringLiteral("--entity")}},
+                                       {{QStringLiteral("--municipality")}},
+                                       {{QStringLiteral("--out")}},
+                                       {{QStringLiteral("--month")}},
+                                       {{QStringLiteral("--files")}},
+                                       {{QStringLiteral("--no-zip")}, false},
+                                       {{QStringLiteral("--lrf")}},
+                                       {{QStringLiteral("--no-licitacao")}, false}},
+                                      {}};
+    return syntax;
+}
+
 int GenerateCommand(const Options &options, QTextStream &out, QTextStream &err)
 {
-    if (options.has(QStringLiteral("--help"))) {
-        out << GenerateHelp();
-        return 0;
-    }
+    // The values typed are checked before the installation is read.
+    const std::optional<DocumentType> type =
+        options.has(QStringLiteral("--type")) ? std::optional(DocumentTypeOption(options.value(QStringLiteral("--type"))))
+                                              : std::nullopt;
+    const QString monthItem =
+        options.has(QStringLiteral("--month")) ? MonthItem(MonthNumber(options.value(QStringLiteral("--month")))) : QString();
+    const int lrfOption = LrfOption(options.value(QStringLiteral("--lrf"), QStringLiteral("1")));
+    const QStringList wanted = FileCodes(options.value(QStringLiteral("--files")));
+
     const SuiteConfiguration configuration(options.iniPath);
     if (!configuration.exists()) {
         err << "Arquivo de configuração não encontrado: " << configuration.iniPath() << "\n";
@@ -178,7 +233,7 @@ int GenerateCommand(const Options &options, QTextStream &out, QTextStream &err)
     const RememberedChoices remembered = RememberedChoices::Read(driver.DataFolder());
 
     GenerationRequest request;
-    request.documentType = ParseType(options.value(QStringLiteral("--type"), QString::number(remembered.documentType)));
+    request.documentType = type ? type : ParseType(QString::number(remembered.documentType));
     request.municipalityItem = remembered.municipalityItem;
     if (options.has(QStringLiteral("--municipality"))) {
         const QString code = options.value(QStringLiteral("--municipality"));
@@ -190,14 +245,12 @@ int GenerateCommand(const Options &options, QTextStream &out, QTextStream &err)
         }
         request.municipalityItem = *item;
     }
-    request.monthItem = options.has(QStringLiteral("--month")) ? MonthItem(options.value(QStringLiteral("--month")))
-                                                               : remembered.monthItem;
+    request.monthItem = monthItem.isEmpty() ? remembered.monthItem : monthItem;
     request.folder = options.value(QStringLiteral("--out"), remembered.folder);
     request.entityText = options.value(QStringLiteral("--entity"), remembered.entity);
-    request.lrfOption = options.value(QStringLiteral("--lrf"), QStringLiteral("1")).toInt() - 1;
+    request.lrfOption = lrfOption;
     request.skipProcurementNumber = options.has(QStringLiteral("--no-licitacao")) || remembered.skipProcurementNumber;
     request.zip = !options.has(QStringLiteral("--no-zip"));
-    const QStringList wanted = options.value(QStringLiteral("--files")).split(u',', Qt::SkipEmptyParts);
     for (const CatalogueFile &file : FileCatalogue()) {
         if (wanted.isEmpty() || wanted.contains(file.listCode) || wanted.contains(file.fileCode, Qt::CaseInsensitive))
             request.checkedFiles << file.listCode;

@@ -8,64 +8,38 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
-#include <cstdio>
-#include <optional>
+namespace sicom::cli {
 
-namespace sicom {
-
-namespace {
-
-struct LogReportArguments {
-    QString output;
-    QString iniPath;
-};
-
-std::optional<LogReportArguments> ParseLogReportArguments(const QStringList &args)
+const CommandSyntax &LogReportSyntax()
 {
-    LogReportArguments parsed;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (arg == QStringLiteral("--ini")) {
-            if (++i >= args.size())
-                return std::nullopt;
-            parsed.iniPath = args.at(i);
-        } else if (arg.startsWith(QStringLiteral("--ini="))) {
-            parsed.iniPath = arg.mid(6);
-        } else if (arg.startsWith(u'-') || !parsed.output.isEmpty()) {
-            return std::nullopt;
-        } else {
-            parsed.output = arg;
-        }
-    }
-    if (parsed.output.isEmpty())
-        return std::nullopt;
-    return parsed;
+    static const CommandSyntax syntax{{{{QStringLiteral("--ini")}}}, {QStringLiteral("ARQUIVO.pdf")}};
+    return syntax;
 }
 
-} // namespace
-
-int LogReportCommand(const QStringList &args)
+const char *LogReportHelp()
 {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    const std::optional<LogReportArguments> parsed = ParseLogReportArguments(args);
-    if (!parsed) {
-        err << "Uso: sicomgen log-report ARQUIVO.pdf [--ini CAMINHO]\n";
-        return 2;
-    }
+    return "Uso: sicomgen log-report ARQUIVO.pdf [--ini ARQUIVO]\n"
+           "\n"
+           "Imprime em ARQUIVO.pdf o log de erros da última geração (LOG_ERROS.XML na pasta de dados do exercício).\n"
+           "  --ini ARQUIVO   o qoma.ini da instalação (padrão: o qoma.ini ao lado do programa)\n"
+           "Saída: 0 relatório gravado; 2 dados informados inválidos ou relatório não gravado.\n";
+}
+
+int LogReportCommand(const Options &options, QTextStream &out, QTextStream &err)
+{
     // Painting text needs the font database, which only a GUI application has.
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         err << "Erro: o relatório precisa de uma QGuiApplication.\n";
-        return 1;
+        return 2;
     }
-    const SuiteConfiguration configuration(parsed->iniPath.isEmpty() ? SuiteConfiguration::DefaultIniPath()
-                                                                      : parsed->iniPath);
-    if (const std::optional<UserMessage> problem = WriteSavedLogPdf(configuration, parsed->output)) {
+    const QString output = options.positional.first();
+    const SuiteConfiguration configuration(options.iniPath);
+    if (const std::optional<UserMessage> problem = WriteSavedLogPdf(configuration, output)) {
         err << problem->caption << ": " << problem->text << "\n";
-        return 1;
+        return 2;
     }
-    out << "Log de erros gravado em: " << QDir::toNativeSeparators(parsed->output) << "\n";
+    out << "Log de erros gravado em: " << QDir::toNativeSeparators(output) << "\n";
     return 0;
 }
 
-} // namespace sicom
+} // namespace sicom::cli

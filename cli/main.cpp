@@ -16,9 +16,9 @@ using namespace sicom::cli;
 
 namespace {
 
-int Usage(QTextStream &err)
+const char *Usage()
 {
-    err << "Uso:\n"
+    return "Uso:\n"
            "  sicomgen demo PASTA [--replace]            cria uma instalação de demonstração\n"
            "  sicomgen generate --ini qoma.ini --type monthly --entity N --municipality CODIGO --out PASTA\n"
            "                    [--month MM] [--files 5.01,EMP,...] [--no-zip] [--lrf 1|2] [--no-licitacao]\n"
@@ -27,14 +27,27 @@ int Usage(QTextStream &err)
            "  sicomgen create-database ARQUIVO.FDB [--replace]\n"
            "  sicomgen bench-build PASTA [--scale large|small|N] [--seed S] [--replace]   cria um município sintético\n"
            "  sicomgen bench --ini PASTA/qoma.ini [--entity 1] [--month 06] [--repetitions 3]   mede a geração mensal\n"
-           "Sem --ini, o qoma.ini ao lado do programa é usado.\n";
-    return 2;
+           "Sem --ini, o qoma.ini ao lado do programa é usado. Uma opção com valor também pode ser escrita\n"
+           "--opção=valor. Cada comando explica as suas opções com --help.\n";
 }
 
-int DemoCommand(const Options &options, QTextStream &out, QTextStream &err)
+const CommandSyntax &DemoSyntax()
 {
-    if (options.positional.size() != 1)
-        return Usage(err);
+    static const CommandSyntax syntax{{{{QStringLiteral("--replace")}, false}}, {QStringLiteral("PASTA")}};
+    return syntax;
+}
+
+const char *DemoHelp()
+{
+    return "Uso: sicomgen demo PASTA [--replace]\n"
+           "\n"
+           "Cria em PASTA uma instalação de demonstração (qoma.ini, ARQ2026/QOMA2026.FDB, TABDEF) de um município\n"
+           "inventado, pronta para a geração mensal de janeiro.\n"
+           "  --replace   substitui uma instalação existente na pasta\n";
+}
+
+int DemoCommand(const Options &options, QTextStream &out, QTextStream &)
+{
     out << "Criando a instalação de demonstração em " << options.positional.first() << "...\n";
     out.flush();
     const DemoInstallation demo = DemoInstallation::Create(options.positional.first(), options.has(QStringLiteral("--replace")));
@@ -43,13 +56,87 @@ int DemoCommand(const Options &options, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-int CreateDatabaseCommand(const Options &options, QTextStream &out, QTextStream &err)
+const CommandSyntax &CreateDatabaseSyntax()
 {
-    if (options.positional.size() != 1)
-        return Usage(err);
+    static const CommandSyntax syntax{{{{QStringLiteral("--replace")}, false}}, {QStringLiteral("ARQUIVO.FDB")}};
+    return syntax;
+}
+
+const char *CreateDatabaseHelp()
+{
+    return "Uso: sicomgen create-database ARQUIVO.FDB [--replace]\n"
+           "\n"
+           "Cria um banco de dados vazio com as tabelas do sistema.\n"
+           "  --replace   substitui um arquivo existente\n";
+}
+
+int CreateDatabaseCommand(const Options &options, QTextStream &out, QTextStream &)
+{
     CreateHostDatabase(options.positional.first(), options.has(QStringLiteral("--replace")));
     out << "Banco de dados criado: " << options.positional.first() << "\n";
     return 0;
+}
+
+struct Command {
+    const char *name;
+    const CommandSyntax &(*syntax)();
+    const char *(*help)();
+    int (*run)(const Options &, QTextStream &out, QTextStream &err);
+};
+
+const Command kCommands[] = {
+    {"demo", DemoSyntax, DemoHelp, DemoCommand},
+    {"generate", GenerateSyntax, GenerateHelp, GenerateCommand},
+    {"log-report", LogReportSyntax, LogReportHelp, LogReportCommand},
+    {"create-database", CreateDatabaseSyntax, CreateDatabaseHelp, CreateDatabaseCommand},
+    {"bench-build", BenchBuildSyntax, BenchBuildHelp, BenchBuildCommand},
+    {"bench", BenchSyntax, BenchHelp, BenchCommand},
+};
+
+const Command *FindCommand(const QString &name)
+{
+    for (const Command &command : kCommands) {
+        if (name == QLatin1String(command.name))
+            return &command;
+    }
+    return nullptr;
+}
+
+int Run(const QStringList &args)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (args.isEmpty()) {
+        err << Usage();
+        return 2;
+    }
+    if (Options::AsksForHelp(args.first(1))) {
+        out << Usage();
+        return 0;
+    }
+    const Command *command = FindCommand(args.first());
+    if (!command) {
+        err << "Comando desconhecido: " << args.first() << "\n" << Usage();
+        return 2;
+    }
+    const QStringList rest = args.mid(1);
+    if (Options::AsksForHelp(rest)) {
+        out << command->help();
+        return 0;
+    }
+    try {
+        return command->run(Options::Parse(rest, command->syntax()), out, err);
+    } catch (const UsageError &e) {
+        out.flush();
+        err << "Erro: " << e.message() << "\n"
+            << "Use sicomgen " << command->name << " --help para ver as opções.\n";
+        return 2;
+    } catch (const std::exception &e) {
+        // Every error type of the program carries its Portuguese text in what().
+        out.flush();
+        err << "Erro: " << QString::fromUtf8(e.what()) << "\n";
+        return 2;
+    }
 }
 
 } // namespace
@@ -64,32 +151,8 @@ int main(int argc, char *argv[])
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
-        return LogReportCommand(app.arguments().mid(2));
+        return Run(app.arguments().mid(1));
     }
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
-        return Usage(err);
-    const QString command = args.takeFirst();
-    const Options options = Options::Parse(args);
-    try {
-        if (command == QStringLiteral("demo"))
-            return DemoCommand(options, out, err);
-        if (command == QStringLiteral("generate"))
-            return GenerateCommand(options, out, err);
-        if (command == QStringLiteral("bench-build"))
-            return BenchBuildCommand(options, out, err);
-        if (command == QStringLiteral("bench"))
-            return BenchCommand(options, out, err);
-        if (command == QStringLiteral("create-database"))
-            return CreateDatabaseCommand(options, out, err);
-        return Usage(err);
-    } catch (const std::exception &e) {
-        // Every error type of the program carries its Portuguese text in what().
-        out.flush();
-        err << "Erro: " << QString::fromUtf8(e.what()) << "\n";
-        return 2;
-    }
+    return Run(app.arguments().mid(1));
 }

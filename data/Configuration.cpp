@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QRegularExpression>
 
 namespace sicom {
 
@@ -32,13 +33,38 @@ int NumericYear(const QomaSettings &settings)
         throw ConfigurationError(QStringLiteral("O ano não está informado no arquivo %1 "
                                                 "(chave Ano da seção QOMA).")
                                      .arg(FileNameForMessages(settings)));
-    bool ok = false;
-    const int year = settings.year.toInt(&ok);
-    if (!ok)
+    // Digits only: the year is also the text of folder and file names (ARQ2026, QOMA2026.FDB).
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    if (!digits.match(settings.year).hasMatch())
         throw ConfigurationError(QStringLiteral("O ano \"%1\" informado no arquivo %2 "
                                                 "(chave Ano da seção QOMA) não é um número.")
                                      .arg(settings.year, FileNameForMessages(settings)));
+    const int year = settings.year.toInt();
+    if (year == 0)
+        throw ConfigurationError(QStringLiteral("O ano \"%1\" informado no arquivo %2 "
+                                                "(chave Ano da seção QOMA) não é um ano válido.")
+                                     .arg(settings.year, FileNameForMessages(settings)));
     return year;
+}
+
+// The settings, with what every path and the connection need checked when the
+// file is read: the message names the key instead of a database that cannot
+// be opened at a path made of blanks.
+QomaSettings CheckedSettings(const IniFile &ini)
+{
+    if (!ini.existed())
+        throw ConfigurationError(QStringLiteral("Arquivo de configuração não encontrado: %1").arg(ini.path()));
+    if (ini.keys(kSection).isEmpty())
+        throw ConfigurationError(QStringLiteral("O arquivo de configuração %1 está vazio: falta a seção QOMA com as "
+                                                "chaves Ano e Caminho_Base_Dados.")
+                                     .arg(ini.path()));
+    QomaSettings settings = QomaSettings::fromIni(ini);
+    NumericYear(settings);
+    if (settings.databaseBase.trimmed().isEmpty())
+        throw ConfigurationError(QStringLiteral("A pasta dos bancos de dados não está informada no arquivo %1 "
+                                                "(chave Caminho_Base_Dados da seção QOMA).")
+                                     .arg(ini.path()));
+    return settings;
 }
 
 // How many years back a code goes: "DA" and "BA" alone mean one, otherwise
@@ -58,6 +84,16 @@ int YearsBack(const QString &code, qsizetype prefixLength)
 QString YearFolder(int year)
 {
     return QStringLiteral("ARQ") + QString::number(year);
+}
+
+// The folder with a separator at its end: `separator` is added unless it
+// already ends with "/" or "\\" (the key may be written either way); an
+// empty folder stays empty.
+QString WithSeparatorEnd(const QString &folder, const QString &separator)
+{
+    if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\'))
+        return folder;
+    return folder + separator;
 }
 
 // The two views of the folders: `own` is this machine's separator, `server`
@@ -89,7 +125,7 @@ QString ServerModePath(const PathParts &p, const QString &code)
 {
     const QomaSettings &s = p.s;
     const QString &own = p.own, &sep = p.server;
-    const QString L = s.serverDirectory, C = s.databaseBase;
+    const QString L = WithSeparatorEnd(s.serverDirectory, own), C = WithSeparatorEnd(s.databaseBase, sep);
     const QString remote = s.server + u':' + C;
     const auto yearOnServer = [&](int year) { return remote + YearFolder(year) + sep; };
 
@@ -147,7 +183,7 @@ QString LocalModePath(const PathParts &p, const QString &code)
 {
     const QomaSettings &s = p.s;
     const QString &own = p.own;
-    const QString C = s.databaseBase;
+    const QString C = WithSeparatorEnd(s.databaseBase, own);
     const QString year = C + p.yearFolder() + own;
 
     if (code == u"B" || code == u"D" || code == u"BK")
@@ -173,6 +209,19 @@ QString LocalModePath(const PathParts &p, const QString &code)
     return p.tabdefUnder(InstallRoot(C));
 }
 
+// The generators write Windows-1252 files from text read in that character set:
+// any other connection character set fails in the middle of a file.
+QString SupportedCharset(const QString &charset, const QString &iniPath)
+{
+    const QString name = charset.trimmed().toUpper();
+    if (name == u"WIN1252" || name == u"WIN_1252")
+        return QStringLiteral("WIN1252");
+    throw ConfigurationError(QStringLiteral("O conjunto de caracteres \"%1\" da chave CharSet (seção %2 do arquivo %3) "
+                                            "não é aceito: os arquivos do SICOM são gravados em Windows-1252. "
+                                            "Informe WIN1252 ou apague a chave.")
+                                 .arg(charset, QString::fromLatin1(kConnectionSection), iniPath));
+}
+
 void ApplyConnectionKeys(const IniFile &ini, ConnectionSettings &settings)
 {
     const QString section = QString::fromLatin1(kConnectionSection);
@@ -182,13 +231,19 @@ void ApplyConnectionKeys(const IniFile &ini, ConnectionSettings &settings)
     };
     settings.user = setting("Usuario", settings.user);
     settings.password = setting("Senha", settings.password);
-    settings.charset = setting("CharSet", settings.charset);
+    settings.charset = SupportedCharset(setting("CharSet", settings.charset), ini.path());
     const QString timeout = setting("LockTimeout", QString::number(settings.lockTimeoutSeconds));
     bool ok = false;
     settings.lockTimeoutSeconds = timeout.trimmed().toInt(&ok);
     if (!ok)
         throw ConfigurationError(QStringLiteral("O valor \"%1\" da chave LockTimeout (seção %2 do "
                                                 "arquivo %3) não é um número inteiro de segundos.")
+                                     .arg(timeout, section, ini.path()));
+    // The database layer would take a negative bound as no bound at all.
+    if (settings.lockTimeoutSeconds < 0)
+        throw ConfigurationError(QStringLiteral("O valor \"%1\" da chave LockTimeout (seção %2 do arquivo %3) "
+                                                "não pode ser negativo: informe os segundos de espera por um "
+                                                "bloqueio (0: sem limite).")
                                      .arg(timeout, section, ini.path()));
 }
 
@@ -298,7 +353,7 @@ IniFile SuiteConfiguration::readIni() const
 
 QomaSettings SuiteConfiguration::read() const
 {
-    return QomaSettings::fromIni(readIni());
+    return CheckedSettings(readIni());
 }
 
 QString SuiteConfiguration::BuildPath(const QString &code) const
@@ -308,7 +363,7 @@ QString SuiteConfiguration::BuildPath(const QString &code) const
 
 ConnectionPreparation SuiteConfiguration::prepare(const IniFile &ini) const
 {
-    const QomaSettings settings = QomaSettings::fromIni(ini);
+    const QomaSettings settings = CheckedSettings(ini);
     ConnectionPreparation result;
     const QString library = settings.clientLibrary.trimmed();
     if (library.isEmpty()) {

@@ -94,8 +94,9 @@ struct ConnectionPreparation {
 // Connection keys of our own, in section SICOM of qoma.ini (the suite owns
 // section QOMA and may use the same key names for other things). A blank or
 // absent key keeps the default:
-//   Usuario = BVLQOMA8, Senha = mirt, CharSet = WIN1252,
-//   LockTimeout = 30 (seconds a statement waits on a lock; 0 waits without bound)
+//   Usuario = BVLQOMA8, Senha = mirt, CharSet = WIN1252 (the only one accepted,
+//   also as WIN_1252), LockTimeout = 30 (seconds a statement waits on a lock;
+//   0 waits without bound; negative is refused)
 inline constexpr char kConnectionSection[] = "SICOM";
 
 // Whether a client library named by the DLL key can be found; the default
@@ -125,15 +126,17 @@ public:
     void setPathOptions(PathOptions options) { m_pathOptions = std::move(options); }
     void setLibraryProbe(LibraryProbe probe) { m_libraryProbe = std::move(probe); }
 
-    // Reads qoma.ini now. A missing file gives the defaults; an unreadable
-    // one raises ConfigurationError.
+    // Reads qoma.ini now. Raises ConfigurationError when the file is missing,
+    // unreadable or without section QOMA, when Ano is not a year, or when
+    // Caminho_Base_Dados is blank.
     QomaSettings read() const;
 
     QString BuildPath(const QString &code) const;
 
     // Before every connect: the yearly database BuildPath("B") + "QOMA" + Ano
     // + ".FDB", the fixed settings and our connection keys. Raises
-    // ConfigurationError for an unreadable file or a bad LockTimeout.
+    // ConfigurationError for what read() refuses, a LockTimeout that is not a
+    // number of seconds or a CharSet other than WIN1252.
     ConnectionPreparation PrepareConnection() const;
 
     // The same settings for the short-lived connection of the maintenance-lock

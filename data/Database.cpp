@@ -12,9 +12,12 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <mutex>
 
@@ -30,9 +33,21 @@ IMaster *Master()
     return master;
 }
 
+// The session's runtime folder when it has one of this user's, otherwise the
+// temporary folder (a runtime folder inherited from another user, as through
+// setpriv, is passed over).
+QString LockFolderParent()
+{
+    const QFileInfo runtime(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    if (runtime.isAbsolute() && runtime.isDir() && runtime.ownerId() == ::getuid())
+        return runtime.absoluteFilePath();
+    return QDir::tempPath();
+}
+
 // Embedded engines keep their lock files in a folder that must be writable by
 // the user; the library's default is shared and may belong to root. A user who
-// has not chosen a folder gets one of their own.
+// has not chosen a folder gets one of their own. A failure is retried on the
+// next connection.
 void PrepareEmbeddedLockFolder()
 {
     static std::once_flag once;
@@ -43,9 +58,7 @@ void PrepareEmbeddedLockFolder()
         const QFileInfo info(shared);
         if (!info.exists() || info.isWritable())
             return;
-        const QString own = QDir::tempPath() + QStringLiteral("/sicom-firebird-lock-") + QString::number(::getuid());
-        QDir().mkpath(own);
-        qputenv("FIREBIRD_LOCK", QFile::encodeName(own));
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(PrivateLockFolder(LockFolderParent())));
     });
 }
 
@@ -1088,6 +1101,46 @@ qint64 Connection::execute(const QString &sql, const Params &params)
     const qint64 affected = tx.execute(sql, params);
     tx.commit();
     return affected;
+}
+
+// ---------------------------------------------------------------- lock folder
+
+QString PrivateLockFolder(const QString &parent)
+{
+    const QString folder = parent + QStringLiteral("/sicom-firebird-lock-") + QString::number(::getuid());
+    const QByteArray path = QFile::encodeName(folder);
+    const auto refused = [&](const QString &why) {
+        return DatabaseError(QStringLiteral("A pasta de bloqueio do Firebird %1 não pode ser usada: %2. Apague-a, ou "
+                                            "indique uma pasta só sua na variável de ambiente FIREBIRD_LOCK.")
+                                 .arg(folder, why),
+                             DatabaseError::Kind::ConnectionFailed);
+    };
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        throw refused(QStringLiteral("não foi possível criá-la (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    // Checked and closed through one descriptor: no link is followed on the way.
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0) {
+        const int error = errno;
+        if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
+            throw refused(QStringLiteral("é um link simbólico"));
+        if (error == ENOTDIR)
+            throw refused(QStringLiteral("não é uma pasta"));
+        throw refused(QString::fromLocal8Bit(std::strerror(error)));
+    }
+    QString why;
+    if (::fstat(fd, &status) != 0)
+        why = QString::fromLocal8Bit(std::strerror(errno));
+    else if (status.st_uid != ::getuid())
+        why = QStringLiteral("pertence a outro usuário");
+    else if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        why = QStringLiteral("outros usuários podem gravar nela");
+    else if ((status.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0)
+        why = QString::fromLocal8Bit(std::strerror(errno)); // one an earlier version made readable by others
+    ::close(fd);
+    if (!why.isEmpty())
+        throw refused(why);
+    return folder;
 }
 
 // ---------------------------------------------------------------- scripts

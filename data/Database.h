@@ -251,4 +251,11 @@ private:
 // Splits a script into statements (exposed for tests).
 QStringList SplitSqlScript(const QString &script);
 
+// The folder of this user's embedded lock files under `parent`
+// ("sicom-firebird-lock-<uid>"), created so that only the user can enter it.
+// Its name can be guessed, so one already there is used only when it is a
+// folder of this user that no one else can write to (it is then closed to
+// others); anything else raises DatabaseError saying why. Exposed for tests.
+QString PrivateLockFolder(const QString &parent);
+
 } // namespace sicom

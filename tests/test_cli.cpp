@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
 
@@ -73,7 +74,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing qoma.ini") << "absent.ini" << QByteArray() << "absent.ini";
         QTest::newRow("year not a number") << "year.ini" << QByteArray("[QOMA]\r\nAno=20x6\r\nCaminho_Base_Dados=/tmp/nao/\r\n")
-                                           << "QOMA20x6.FDB";
+                                           << "O ano \"20x6\"";
+        QTest::newRow("empty qoma.ini") << "empty.ini" << QByteArray("\r\n") << "está vazio";
+        const QByteArray demo = "[QOMA]\r\nAno=2026\r\nCaminho_Base_Dados=" + m_folder.toUtf8() + "/demo/\r\n[SICOM]\r\n";
+        QTest::newRow("charset the files are not written in") << "utf8.ini" << demo + "CharSet=UTF8\r\n" << "\"UTF8\"";
+        QTest::newRow("negative lock timeout") << "timeout.ini" << demo + "LockTimeout=-5\r\n" << "\"-5\"";
         QTest::newRow("database absent") << "nodb.ini" << QByteArray("[QOMA]\r\nAno=2031\r\nCaminho_Base_Dados=/tmp/nao-existe/\r\n")
                                          << "QOMA2031.FDB";
         QTest::newRow("binary garbage") << "garbage.ini" << QByteArray("\x00\x01\x02\x03garbage", 11) << "garbage.ini";
@@ -95,6 +100,35 @@ private slots:
         QVERIFY(QDir(out + QStringLiteral("ACOMP_MENS")).isEmpty());
     }
 
+    // A report that cannot be written is a failure (exit status 2, as generate), and no PDF is left.
+    void logReportFailures_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("pdf");
+        QTest::addColumn<QString>("message");
+        const QByteArray withoutLog = "[QOMA]\r\nAno=2026\r\nCaminho_Base_Dados=" + m_folder.toUtf8() + "/sem-log/\r\n";
+        QTest::newRow("missing qoma.ini") << QByteArray() << m_folder + "/absent.pdf" << m_folder + "/absent.ini";
+        QTest::newRow("no saved log") << withoutLog << m_folder + "/sem-log.pdf" << "Arquivo de Log não Econtrado!";
+        // The demo's log is the one saved by monthlyGenerationOfTheDemo.
+        QTest::newRow("unwritable PDF") << QByteArray() << "/proc/nao-pode/log.pdf" << "/proc/nao-pode/log.pdf";
+    }
+    void logReportFailures()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, pdf);
+        QFETCH(QString, message);
+        QString iniPath = m_folder + (QTest::currentDataTag() == QByteArray("missing qoma.ini") ? QStringLiteral("/absent.ini")
+                                                                                              : QStringLiteral("/demo/qoma.ini"));
+        if (!ini.isEmpty()) {
+            iniPath = m_folder + QStringLiteral("/log-report.ini");
+            WriteFile(iniPath, ini);
+        }
+        const Result run = Sicomgen({QStringLiteral("log-report"), pdf, QStringLiteral("--ini"), iniPath});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+
     void helpAndBadMunicipality()
     {
         const Result help = Sicomgen({QStringLiteral("generate"), QStringLiteral("--help")});
@@ -107,6 +141,115 @@ private slots:
                                      QStringLiteral("--municipality"), QStringLiteral("abc")});
         QCOMPARE(bad.exitCode, 2);
         QVERIFY(bad.err.contains(QStringLiteral("Código de município inválido")));
+    }
+
+    // Every command's help is asked for with --help or -h, whatever else was typed.
+    void helpOfEveryCommand_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("sicomgen --help") << QStringList{"--help"} << "sicomgen generate";
+        QTest::newRow("sicomgen -h") << QStringList{"-h"} << "sicomgen bench-build";
+        QTest::newRow("generate") << QStringList{"generate", "--help"} << "--municipality";
+        QTest::newRow("generate with a bad month") << QStringList{"generate", "--month", "123", "--help"} << "--no-zip";
+        QTest::newRow("demo") << QStringList{"demo", "--help"} << "sicomgen demo PASTA";
+        QTest::newRow("log-report") << QStringList{"log-report", "--help"} << "sicomgen log-report ARQUIVO.pdf";
+        QTest::newRow("create-database") << QStringList{"create-database", "-h"} << "sicomgen create-database";
+        QTest::newRow("bench-build") << QStringList{"bench-build", "--help"} << "--scale";
+        QTest::newRow("bench") << QStringList{"bench", "--help"} << "--repetitions";
+    }
+    void helpOfEveryCommand()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, shown);
+        const Result help = Sicomgen(args);
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY2(help.out.contains(shown), qPrintable(help.out));
+    }
+
+    // A mistyped command line ends with a message naming what was wrong, exit
+    // status 2, and nothing written: no output folder, remembered choices untouched.
+    void badCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("named");
+        const QString ini = m_folder + QStringLiteral("/demo/qoma.ini");
+        const QString target = m_folder + QStringLiteral("/bad-command-line");
+        const auto generate = [&](const char *name, const QStringList &options, const char *named) {
+            QTest::newRow(name) << QStringList{"generate", "--ini", ini, "--entity", "1", "--out", target} + options
+                                << QString::fromUtf8(named);
+        };
+        generate("misspelt option", {"--monht", "03"}, "--monht");
+        generate("month above 12", {"--month", "123"}, "\"123\"");
+        generate("month 0 after =", {"--month=0"}, "\"0\"");
+        generate("month in words", {"--month", "marco"}, "\"marco\"");
+        generate("empty month", {"--month="}, "Mês inválido");
+        generate("month without value", {"--month"}, "--month");
+        generate("option where a value is due", {"--month", "--no-zip"}, "--month");
+        generate("lrf not 1 or 2", {"--lrf", "abc"}, "\"abc\"");
+        generate("unknown type", {"--type", "anual"}, "\"anual\"");
+        generate("unknown file code", {"--files", "5.01,XYZ"}, "\"XYZ\"");
+        generate("value given to a flag", {"--no-zip=sim"}, "--no-zip");
+        generate("option given twice", {"--entity", "2"}, "--entity");
+        generate("Portuguese name generate does not take", {"--mes", "03"}, "--mes");
+        generate("stray argument", {"03"}, "\"03\"");
+        QTest::newRow("bench: month above 12") << QStringList{"bench", "--ini", ini, "--mes", "13", "--pasta", target}
+                                               << "\"13\"";
+        QTest::newRow("bench: alias and name together")
+            << QStringList{"bench", "--ini", ini, "--month", "01", "--mes", "02", "--out", target} << "--mes";
+        QTest::newRow("bench: misspelt option") << QStringList{"bench", "--ini", ini, "--repetitons", "2"}
+                                                << "--repetitons";
+        QTest::newRow("bench-build: indexes neither yes nor no")
+            << QStringList{"bench-build", target, "--indexes", "talvez"} << "\"talvez\"";
+        QTest::newRow("demo: no folder") << QStringList{"demo"} << "PASTA";
+        QTest::newRow("demo: option it does not take") << QStringList{"demo", target, "--ini", ini} << "--ini";
+        QTest::newRow("create-database: two files") << QStringList{"create-database", target, target + "2"}
+                                                    << "\"" + target + "2\"";
+        QTest::newRow("unknown command") << QStringList{"gerar", "--ini", ini} << "gerar";
+    }
+    void badCommandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, named);
+        const QString remembered = m_folder + QStringLiteral("/demo/ARQ2026/TCEMGPARAM.ini");
+        QFile before(remembered);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const Result run = Sicomgen(args);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(named), qPrintable(run.err));
+        QVERIFY2(!QFileInfo::exists(m_folder + QStringLiteral("/bad-command-line")), qPrintable(run.out));
+        QFile after(remembered);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), before.readAll());
+    }
+
+    // "--name=value" as well as "--name value"; the value after "=" is all the option takes.
+    void optionsWithEquals()
+    {
+        const QString out = m_folder + QStringLiteral("/equals/");
+        const Result run = Sicomgen({QStringLiteral("generate"), QStringLiteral("--ini=") + m_folder + QStringLiteral("/demo/qoma.ini"),
+                                     QStringLiteral("--type=monthly"), QStringLiteral("--month=2"), QStringLiteral("--entity=1"),
+                                     QStringLiteral("--municipality=1338"), QStringLiteral("--files=IDE"),
+                                     QStringLiteral("--no-zip"), QStringLiteral("--out=") + out});
+        QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(run.err + run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("02 - Fevereiro")), qPrintable(run.out));
+        QVERIFY(QFile::exists(out + QStringLiteral("ACOMP_MENS/IDE.CSV")));
+        QVERIFY(!QFile::exists(out + QStringLiteral("ACOMP_MENS/EMP.CSV")));
+    }
+
+    // Caminho_Base_Dados written without its final separator is the same folder.
+    void databaseFolderWithoutFinalSeparator()
+    {
+        const QString ini = m_folder + QStringLiteral("/sem-barra.ini");
+        WriteFile(ini, "[QOMA]\r\nAno=2026\r\nCaminho_Base_Dados=" + m_folder.toUtf8() + "/demo\r\n");
+        const QString out = m_folder + QStringLiteral("/sem-barra/");
+        const Result run = Sicomgen({QStringLiteral("generate"), QStringLiteral("--ini"), ini, QStringLiteral("--month"),
+                                     QStringLiteral("01"), QStringLiteral("--entity"), QStringLiteral("1"),
+                                     QStringLiteral("--municipality"), QStringLiteral("1338"), QStringLiteral("--files"),
+                                     QStringLiteral("IDE"), QStringLiteral("--no-zip"), QStringLiteral("--out"), out});
+        QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(run.err + run.out));
+        QVERIFY2(run.out.contains(m_folder + QStringLiteral("/demo/ARQ2026/LOG_ERROS.XML")), qPrintable(run.out));
+        QVERIFY(QFile::exists(out + QStringLiteral("ACOMP_MENS/IDE.CSV")));
     }
 
     void unwritableOutputFolder()

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 using namespace sicom;
 
 namespace {
@@ -191,9 +193,26 @@ private slots:
             "C:\\a,b, c\\ARQ2013\\");
         row("Windows-1252 bytes", "[QOMA]\nAno=2013\nCaminho_Base_Dados=C:\\S\xE3o Jo\xE3o\\\n", kWindows, "D",
             QStringLiteral("C:\\São João\\ARQ2013\\"));
-        row("non-numeric year where no arithmetic is done", "[QOMA]\nAno=abc\nCaminho_Base_Dados=C:\\Q\\\n",
-            kWindows, "D", "C:\\Q\\ARQabc\\");
-        row("missing keys", "[OUTRA]\nAno=2013\n", kWindows, "B", "ARQ\\");
+
+        // Folders written without their final separator, or with the other one.
+        row("local without final separator", "[QOMA]\nAno=2013\nCaminho_Base_Dados=/srv/demo\n", kLinux, "B",
+            "/srv/demo/ARQ2013/");
+        row("local DA without final separator", "[QOMA]\nAno=2013\nCaminho_Base_Dados=/srv/demo\n", kLinux, "DA",
+            "/srv/demo/ARQ2012/");
+        row("local RTM without final separator", "[QOMA]\nAno=2013\nCaminho_Base_Dados=/srv/demo\n", kLinux, "RTM",
+            "/srv/demo/RTM/", {"/srv/demo/RTM/"});
+        row("local Windows without final backslash", kWindowsLocal.chopped(3) + "\r\n", kWindows, "D",
+            "C:\\QOMA_8\\ARQ2013\\");
+        row("local ending with the other separator", "[QOMA]\nAno=2013\nCaminho_Base_Dados=/srv/demo\\\n", kLinux,
+            "D", "/srv/demo\\ARQ2013/");
+        const QByteArray serverWithoutEnds = "[QOMA]\nAno=2013\nServidor=srv\nCaminho_Base_Dados=D:\\Dados\\Base\n"
+                                             "Diretorio_Servidor=\\\\srv\\Base\n";
+        row("srv B without final backslash", serverWithoutEnds, kWindows, "B", "srv:D:\\Dados\\Base\\ARQ2013\\");
+        row("srv D without final backslash", serverWithoutEnds, kWindows, "D", "\\\\srv\\Base\\ARQ2013\\");
+        row("srv BKT without final backslash", serverWithoutEnds, kWindows, "BKT",
+            "D:\\Dados\\Base\\ARQ2013\\TEMP\\");
+        row("linux srv B without final slash", "[QOMA]\nAno=2013\nServidor=srv\nSO_Servidor=LINUX\nCaminho_Base_Dados=/dados\n",
+            kWindows, "B", "srv:/dados/ARQ2013/");
     }
 
     void buildPath()
@@ -209,14 +228,43 @@ private slots:
         QCOMPARE(actuallyCreated, created);
     }
 
-    void missingFileGivesEmptyValues()
+    // Without the file, or without the keys every path is made of, nothing is
+    // built from blanks (a database "ARQ/QOMA.FDB" in the current folder).
+    void missingOrEmptyFileIsAnError_data()
     {
-        SuiteConfiguration configuration(m_dir.filePath(QStringLiteral("absent.ini")));
-        QVERIFY(!configuration.exists());
-        QCOMPARE(configuration.BuildPath(QStringLiteral("D")), QStringLiteral("ARQ/"));
-        const ConnectionPreparation prepared = configuration.PrepareConnection();
-        QVERIFY(prepared.ok());
-        QCOMPARE(prepared.settings.database, QStringLiteral("ARQ/QOMA.FDB"));
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("missing file") << false << QByteArray() << "Arquivo de configuração não encontrado";
+        QTest::newRow("empty file") << true << QByteArray() << "está vazio";
+        QTest::newRow("blank lines") << true << QByteArray("\r\n   \r\n") << "está vazio";
+        QTest::newRow("only another section") << true << QByteArray("[OUTRA]\nAno=2013\n") << "está vazio";
+        QTest::newRow("no database folder") << true << QByteArray("[QOMA]\nAno=2013\n") << "Caminho_Base_Dados";
+        QTest::newRow("blank database folder") << true << QByteArray("[QOMA]\nAno=2013\nCaminho_Base_Dados=\" \"\n")
+                                               << "Caminho_Base_Dados";
+    }
+
+    void missingOrEmptyFileIsAnError()
+    {
+        QFETCH(bool, written);
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, named);
+        const QString path = m_dir.filePath(QStringLiteral("absent-or-empty.ini"));
+        QFile::remove(path);
+        if (written)
+            WriteFile(path, ini);
+        const SuiteConfiguration configuration(path);
+        QCOMPARE(configuration.exists(), written);
+        for (const auto &use : {std::function<void()>([&] { configuration.BuildPath(QStringLiteral("D")); }),
+                                std::function<void()>([&] { configuration.PrepareConnection(); })}) {
+            try {
+                use();
+                QFAIL("the configuration should be refused");
+            } catch (const ConfigurationError &error) {
+                QVERIFY2(error.message().contains(named), qPrintable(error.message()));
+                QVERIFY2(error.message().contains(path), qPrintable(error.message()));
+            }
+        }
     }
 
     void yearThatIsNotANumber_data()
@@ -229,6 +277,13 @@ private slots:
         QTest::newRow("server BA2") << QByteArray("[QOMA]\nAno=abc\nServidor=srv\n") << "BA2" << "\"abc\"";
         QTest::newRow("server BKA") << QByteArray("[QOMA]\nAno=20.13\nServidor=srv\n") << "BKA" << "\"20.13\"";
         QTest::newRow("absent year") << QByteArray("[QOMA]\nServidor=srv\n") << "DA" << "não está informado";
+        // Every path is refused, also those that do no year arithmetic.
+        QTest::newRow("local D") << QByteArray("[QOMA]\nAno=abc\nCaminho_Base_Dados=C:\\Q\\\n") << "D" << "\"abc\"";
+        QTest::newRow("sign before the year") << QByteArray("[QOMA]\nAno=+2013\nCaminho_Base_Dados=/q/\n") << "B"
+                                              << "\"+2013\"";
+        QTest::newRow("year 0") << QByteArray("[QOMA]\nAno=0\nCaminho_Base_Dados=/q/\n") << "D" << "\"0\" informado";
+        QTest::newRow("year 0000") << QByteArray("[QOMA]\nAno=0000\nServidor=srv\nCaminho_Base_Dados=/q/\n") << "B"
+                                   << "não é um ano válido";
     }
 
     void yearThatIsNotANumber()
@@ -442,19 +497,43 @@ private slots:
 
     void connectionKeysOfOurOwn()
     {
-        const QByteArray ini = kWindowsLocal + "[sicom]\nusuario=OUTRO\nSenha=segredo\nCharSet=UTF8\nLockTimeout=0\n";
+        const QByteArray ini = kWindowsLocal + "[sicom]\nusuario=OUTRO\nSenha=segredo\nCharSet=win_1252\nLockTimeout=0\n";
         const ConnectionPreparation prepared = configurationWith(ini, u'/').PrepareConnection();
         QCOMPARE(prepared.settings.user, QStringLiteral("OUTRO"));
         QCOMPARE(prepared.settings.password, QStringLiteral("segredo"));
-        QCOMPARE(prepared.settings.charset, QStringLiteral("UTF8"));
-        QCOMPARE(prepared.settings.lockTimeoutSeconds, 0);
+        QCOMPARE(prepared.settings.charset, QStringLiteral("WIN1252")); // the alias under its own name
+        QCOMPARE(prepared.settings.lockTimeoutSeconds, 0);               // no limit
 
         const QByteArray blank = kWindowsLocal + "[SICOM]\nUsuario=\nSenha=  \n";
         QCOMPARE(configurationWith(blank, u'/').PrepareConnection().settings.user, QStringLiteral("BVLQOMA8"));
         QCOMPARE(configurationWith(blank, u'/').PrepareConnection().settings.password, QStringLiteral("mirt"));
 
-        const QByteArray bad = kWindowsLocal + "[SICOM]\nLockTimeout=trinta\n";
-        QVERIFY_THROWS_EXCEPTION(ConfigurationError, configurationWith(bad, u'/').PrepareConnection());
+    }
+
+    void refusedConnectionKeys_data()
+    {
+        QTest::addColumn<QByteArray>("keys");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("timeout in words") << QByteArray("LockTimeout=trinta\n") << "\"trinta\"";
+        QTest::newRow("negative timeout") << QByteArray("LockTimeout=-5\n") << "\"-5\"";
+        // The files are written in Windows-1252: another character set fails in the middle of one.
+        QTest::newRow("UTF8") << QByteArray("CharSet=UTF8\n") << "\"UTF8\"";
+        QTest::newRow("ISO8859_1") << QByteArray("CharSet=ISO8859_1\n") << "\"ISO8859_1\"";
+        QTest::newRow("NONE") << QByteArray("CharSet=NONE\n") << "\"NONE\"";
+    }
+
+    void refusedConnectionKeys()
+    {
+        QFETCH(QByteArray, keys);
+        QFETCH(QString, named);
+        const SuiteConfiguration configuration = configurationWith(kWindowsLocal + "[SICOM]\n" + keys, u'/');
+        try {
+            configuration.PrepareConnection();
+            QFAIL("PrepareConnection should fail");
+        } catch (const ConfigurationError &error) {
+            QVERIFY2(error.message().contains(named), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(iniPath()), qPrintable(error.message()));
+        }
     }
 
     void clientLibrary()

@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace sicom;
@@ -310,6 +311,60 @@ private slots:
             QCOMPARE(e.kind(), DatabaseError::Kind::ConnectionFailed);
             QVERIFY2(e.message().contains(missing.database), qPrintable(e.message()));
         }
+    }
+
+    // The per-user lock folder has a name anyone can guess: what another user
+    // may have put there first is refused, and the folder used is closed to others.
+    void privateLockFolder_data()
+    {
+        QTest::addColumn<QString>("placed");
+        QTest::addColumn<QString>("refusal"); // empty: the folder is used
+        QTest::newRow("nothing yet") << "" << "";
+        QTest::newRow("own folder of an earlier version") << "folder 0755" << "";
+        QTest::newRow("folder others can write to") << "folder 0777" << "outros usuários podem gravar nela";
+        QTest::newRow("link to another folder") << "link" << "é um link simbólico";
+        QTest::newRow("file") << "file" << "não é uma pasta";
+        QTest::newRow("another user's folder") << "other user's" << "pertence a outro usuário";
+    }
+    void privateLockFolder()
+    {
+        QFETCH(QString, placed);
+        QFETCH(QString, refusal);
+        const QString parent = test::WorkFolder(QStringLiteral("lock-folder"));
+        const QString folder = parent + QStringLiteral("/sicom-firebird-lock-") + QString::number(::getuid());
+        const QString elsewhere = parent + QStringLiteral("/elsewhere");
+        QVERIFY(QDir().mkdir(elsewhere));
+        QVERIFY(::chmod(QFile::encodeName(elsewhere).constData(), 0755) == 0);
+        const QByteArray path = QFile::encodeName(folder);
+        if (placed.startsWith(QStringLiteral("folder"))) {
+            QVERIFY(QDir().mkdir(folder));
+            QVERIFY(::chmod(path.constData(), placed.endsWith(QStringLiteral("0777")) ? 0777 : 0755) == 0);
+        } else if (placed == QStringLiteral("link")) {
+            QVERIFY(QFile::link(elsewhere, folder));
+        } else if (placed == QStringLiteral("file")) {
+            QFile file(folder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (placed == QStringLiteral("other user's")) {
+            if (::getuid() != 0)
+                QSKIP("only root can give a folder to another user");
+            QVERIFY(QDir().mkdir(folder));
+            QVERIFY(::chown(path.constData(), 65534, 65534) == 0);
+        }
+        try {
+            QCOMPARE(PrivateLockFolder(parent), folder);
+            QVERIFY2(refusal.isEmpty(), "the folder should be refused");
+            struct stat status {};
+            QVERIFY(::lstat(path.constData(), &status) == 0);
+            QVERIFY(S_ISDIR(status.st_mode));
+            QCOMPARE(status.st_uid, ::getuid());
+            QCOMPARE(status.st_mode & 07777, mode_t(0700));
+        } catch (const DatabaseError &e) {
+            QVERIFY2(!refusal.isEmpty() && e.message().contains(refusal) && e.message().contains(folder),
+                     qPrintable(e.message()));
+        }
+        // The folder a link points to is left as it was.
+        QCOMPARE(QFileInfo(elsewhere).permissions() & QFile::WriteOther, QFile::Permissions());
+        QCOMPARE(QFileInfo(elsewhere).permissions() & QFile::ReadOther, QFile::ReadOther);
     }
 
     void scriptSplitting()
