@@ -4,10 +4,12 @@
 
 #include "data/Configuration.h"
 #include "data/Helpers.h"
+#include "data/IniFile.h"
 #include "generator/GenerationDriver.h"
 #include "generator/Municipalities.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <algorithm>
@@ -230,7 +232,14 @@ int GenerateCommand(const Options &options, QTextStream &out, QTextStream &err)
         return 2;
     }
     GenerationDriver driver(configuration);
-    const RememberedChoices remembered = RememberedChoices::Read(driver.DataFolder());
+    RememberedChoices remembered;
+    try {
+        remembered = RememberedChoices::Read(driver.DataFolder());
+    } catch (const IniFileError &e) {
+        // Choices given on the command line are enough; the file is rewritten by the run.
+        err << "Aviso: as escolhas da última geração não puderam ser lidas e foram ignoradas ("
+            << e.message() << ").\n";
+    }
 
     GenerationRequest request;
     request.documentType = type ? type : ParseType(QString::number(remembered.documentType));
@@ -247,6 +256,9 @@ int GenerateCommand(const Options &options, QTextStream &out, QTextStream &err)
     }
     request.monthItem = monthItem.isEmpty() ? remembered.monthItem : monthItem;
     request.folder = options.value(QStringLiteral("--out"), remembered.folder);
+    if (options.has(QStringLiteral("--out"))) // remembered for the next run wherever it starts from
+        request.folder = QFileInfo(request.folder).absoluteFilePath();
+    request.createFolder = true;
     request.entityText = options.value(QStringLiteral("--entity"), remembered.entity);
     request.lrfOption = lrfOption;
     request.skipProcurementNumber = options.has(QStringLiteral("--no-licitacao")) || remembered.skipProcurementNumber;
@@ -255,9 +267,6 @@ int GenerateCommand(const Options &options, QTextStream &out, QTextStream &err)
         if (wanted.isEmpty() || wanted.contains(file.listCode) || wanted.contains(file.fileCode, Qt::CaseInsensitive))
             request.checkedFiles << file.listCode;
     }
-    if (!request.folder.isEmpty())
-        QDir().mkpath(request.folder);
-
     out << "Gerando arquivos em " << request.folder << " (entidade " << request.entityText << ", "
         << request.monthItem << ")\n";
     out.flush();

@@ -222,6 +222,27 @@ QString SupportedCharset(const QString &charset, const QString &iniPath)
                                  .arg(charset, QString::fromLatin1(kConnectionSection), iniPath));
 }
 
+// A key of section SICOM that holds seconds: a whole number, 0 for no limit,
+// never negative (the database layer would take that as no limit too).
+int Seconds(const IniFile &ini, const char *key, int fallback, const QString &whatFor)
+{
+    const QString section = QString::fromLatin1(kConnectionSection);
+    QString text = ini.value(section, QString::fromLatin1(key));
+    if (text.trimmed().isEmpty())
+        return fallback;
+    bool ok = false;
+    const int seconds = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw ConfigurationError(QStringLiteral("O valor \"%1\" da chave %2 (seção %3 do "
+                                                "arquivo %4) não é um número inteiro de segundos.")
+                                     .arg(text, QString::fromLatin1(key), section, ini.path()));
+    if (seconds < 0)
+        throw ConfigurationError(QStringLiteral("O valor \"%1\" da chave %2 (seção %3 do arquivo %4) "
+                                                "não pode ser negativo: informe os segundos %5 (0: sem limite).")
+                                     .arg(text, QString::fromLatin1(key), section, ini.path(), whatFor));
+    return seconds;
+}
+
 void ApplyConnectionKeys(const IniFile &ini, ConnectionSettings &settings)
 {
     const QString section = QString::fromLatin1(kConnectionSection);
@@ -232,19 +253,10 @@ void ApplyConnectionKeys(const IniFile &ini, ConnectionSettings &settings)
     settings.user = setting("Usuario", settings.user);
     settings.password = setting("Senha", settings.password);
     settings.charset = SupportedCharset(setting("CharSet", settings.charset), ini.path());
-    const QString timeout = setting("LockTimeout", QString::number(settings.lockTimeoutSeconds));
-    bool ok = false;
-    settings.lockTimeoutSeconds = timeout.trimmed().toInt(&ok);
-    if (!ok)
-        throw ConfigurationError(QStringLiteral("O valor \"%1\" da chave LockTimeout (seção %2 do "
-                                                "arquivo %3) não é um número inteiro de segundos.")
-                                     .arg(timeout, section, ini.path()));
-    // The database layer would take a negative bound as no bound at all.
-    if (settings.lockTimeoutSeconds < 0)
-        throw ConfigurationError(QStringLiteral("O valor \"%1\" da chave LockTimeout (seção %2 do arquivo %3) "
-                                                "não pode ser negativo: informe os segundos de espera por um "
-                                                "bloqueio (0: sem limite).")
-                                     .arg(timeout, section, ini.path()));
+    settings.lockTimeoutSeconds = Seconds(ini, "LockTimeout", settings.lockTimeoutSeconds,
+                                          QStringLiteral("de espera por um bloqueio"));
+    settings.connectTimeoutSeconds = Seconds(ini, "ConnectTimeout", settings.connectTimeoutSeconds,
+                                             QStringLiteral("de espera pela resposta do servidor"));
 }
 
 } // namespace

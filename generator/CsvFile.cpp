@@ -19,7 +19,7 @@ GenerationError::GenerationError(const QString &message)
 QString WhyNotWritable(const QString &folder, const QString &systemText)
 {
     const QStorageInfo disk(folder);
-    if (disk.isValid() && disk.bytesAvailable() < 64 * 1024)
+    if (disk.isValid() && disk.bytesTotal() > 0 && disk.bytesAvailable() < 64 * 1024)
         return QStringLiteral("o disco está cheio");
     const QFileInfo info(folder);
     if (info.exists() && !info.isWritable())

@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace sicom {
 
@@ -112,7 +114,7 @@ std::optional<InputProblem> GenerationDriver::CheckInputs(const GenerationReques
                             InputField::Municipality};
     if (IsBlank(request.folder))
         return InputProblem{Notice(QStringLiteral("Escolha o local onde será gravados os arquivos!")), InputField::Folder};
-    if (!QFileInfo(request.folder).isDir())
+    if (!QFileInfo(request.folder).isDir() && !request.createFolder)
         return InputProblem{Notice(QStringLiteral("Local onde o Arquivo será gerado Inexistente!"), MessageIcon::Warning),
                             InputField::FolderChooser};
     if (IsBlank(request.entityText))
@@ -275,6 +277,18 @@ RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, Gen
         EntityFacts entity;
         if (auto problem = CheckInputs(request, connection, entity)) {
             outcome.refusal = problem;
+            return outcome;
+        }
+        // A refused run makes no folder: the chosen one is made only now.
+        std::error_code made;
+        std::filesystem::create_directories(QFile::encodeName(request.folder).toStdString(), made);
+        if (made) {
+            outcome.refusal = InputProblem{
+                Notice(QStringLiteral("Não foi possível criar a pasta %1: %2.")
+                           .arg(request.folder, WhyNotWritable(QFileInfo(QDir::cleanPath(request.folder)).path(),
+                                                               QString::fromLocal8Bit(made.message().c_str()))),
+                       MessageIcon::Error),
+                InputField::Folder};
             return outcome;
         }
         const QString dataFolder = DataFolder();

@@ -23,6 +23,7 @@ struct GenerationRequest {
     QString municipalityItem;        // "1338 - ABADIA DOS DOURADOS"
     QString monthItem;               // "02 - Fevereiro"; empty when none is selected
     QString folder;                  // " Salvar Arquivos em: "
+    bool createFolder = false;       // a folder that does not exist is made (once the run is accepted)
     QString entityText;              // the entity field as typed
     std::optional<int> lrfOption;    // 0 "1 - Semestral", 1 "2 - Não Semestral"
     bool skipProcurementNumber = false;

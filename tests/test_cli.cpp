@@ -1,5 +1,6 @@
 // sicomgen as a user runs it: the demo, a generation, and bad input that must
 // end with a clear message, a non-zero exit and nothing written.
+#include "data/IniFile.h"
 #include "support/Sicomgen.h"
 #include "support/TestDatabase.h"
 
@@ -258,7 +259,49 @@ private slots:
                                      QStringLiteral("--month"), QStringLiteral("01"), QStringLiteral("--entity"), QStringLiteral("1"),
                                      QStringLiteral("--out"), QStringLiteral("/proc/nao-pode/")});
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(QStringLiteral("Local onde o Arquivo será gerado Inexistente!")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("Não foi possível criar a pasta /proc/nao-pode/: ")), qPrintable(run.err));
+    }
+
+    // The run is refused: the folder asked for is not made, and a relative one
+    // would be remembered absolute.
+    void aRefusedRunMakesNoFolder()
+    {
+        const QString out = m_folder + QStringLiteral("/nunca-criada");
+        const Result run = Sicomgen({QStringLiteral("generate"), QStringLiteral("--ini"), m_folder + QStringLiteral("/demo/qoma.ini"),
+                                     QStringLiteral("--month"), QStringLiteral("01"), QStringLiteral("--entity"), QStringLiteral("999"),
+                                     QStringLiteral("--municipality"), QStringLiteral("1338"), QStringLiteral("--out"), out});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("Entidade Contábil 999 não encontrada.")), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(out));
+
+        const Result relative =
+            Sicomgen({QStringLiteral("generate"), QStringLiteral("--ini"), m_folder + QStringLiteral("/demo/qoma.ini"),
+                      QStringLiteral("--month"), QStringLiteral("01"), QStringLiteral("--entity"), QStringLiteral("1"),
+                      QStringLiteral("--municipality"), QStringLiteral("1338"), QStringLiteral("--files"),
+                      QStringLiteral("IDE"), QStringLiteral("--out"), QStringLiteral("relativa")},
+                     120000, m_folder);
+        QVERIFY2(relative.exitCode == 0 || relative.exitCode == 1, qPrintable(relative.err));
+        const sicom::IniFile remembered = sicom::IniFile::read(m_folder + QStringLiteral("/demo/ARQ2026/TCEMGPARAM.ini"));
+        QCOMPARE(remembered.value(QStringLiteral("TCEMG"), QStringLiteral("CAMINHO")), m_folder + QStringLiteral("/relativa"));
+    }
+
+    // A remembered-choices file that is not an INI file any more does not block
+    // a run whose choices are all given: a warning, and the run rewrites it.
+    void garbledRememberedChoicesAreIgnored()
+    {
+        const QString choices = m_folder + QStringLiteral("/demo/ARQ2026/TCEMGPARAM.ini");
+        {
+            QFile garbage(choices);
+            QVERIFY(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            garbage.write(QByteArray("\x00\x01\x02lixo\x00", 8));
+        }
+        const Result run = Sicomgen({QStringLiteral("generate"), QStringLiteral("--ini"), m_folder + QStringLiteral("/demo/qoma.ini"),
+                                     QStringLiteral("--month"), QStringLiteral("01"), QStringLiteral("--entity"), QStringLiteral("1"),
+                                     QStringLiteral("--municipality"), QStringLiteral("1338"), QStringLiteral("--files"),
+                                     QStringLiteral("IDE"), QStringLiteral("--out"), m_folder + QStringLiteral("/saida-lixo")});
+        QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("Aviso: as escolhas da última geração não puderam ser lidas")), qPrintable(run.err));
+        QCOMPARE(sicom::IniFile::read(choices).value(QStringLiteral("TCEMG"), QStringLiteral("ENTIDADE")), QStringLiteral("1"));
     }
 };
 

@@ -12,6 +12,7 @@ struct SicomgenResult {
     QString err;
 };
 
-SicomgenResult Sicomgen(const QStringList &args, int timeoutMs = 120000);
+// `workingFolder` empty: the test's own.
+SicomgenResult Sicomgen(const QStringList &args, int timeoutMs = 120000, const QString &workingFolder = QString());
 
 } // namespace sicom::test
