@@ -962,7 +962,12 @@ bool IsEmbeddedPath(const QString &database)
 
 QString ConnectionFailureText(const ConnectionSettings &settings, const DatabaseError &e)
 {
-    return QStringLiteral("Não foi possível abrir o banco de dados %1:\n%2").arg(settings.database, e.message());
+    QString text = QStringLiteral("Não foi possível abrir o banco de dados %1:\n").arg(settings.database);
+    // The engine's own words ("already opened with engine instance...") name no one a user knows.
+    if (e.hasCode(isc_already_opened))
+        text += QStringLiteral("O arquivo está aberto por outro programa (um servidor Firebird ou outra instalação "
+                               "do sistema). Feche-o ou configure o acesso pelo servidor (Servidor no qoma.ini).\n");
+    return text + e.message();
 }
 
 } // namespace

@@ -57,6 +57,22 @@ private slots:
     void hostDatabaseCreatedAndReadThroughTheServer() { SICOM_NO_THROW(readThroughTheServer()); }
     void lockTimeoutHoldsOverTheNetwork() { SICOM_NO_THROW(lockTimeout()); }
 
+    // The server holds the file: an embedded attempt says another program has it, in words a user knows.
+    void aFileTheServerHoldsIsNamed()
+    {
+        Connection server(serverSettings(QStringLiteral("QOMA2026.FDB")));
+        SICOM_NO_THROW(server.open());
+        ConnectionSettings embedded;
+        embedded.database = localPath(QStringLiteral("QOMA2026.FDB"));
+        Connection local(embedded);
+        try {
+            local.open();
+            QFAIL("the file was opened twice");
+        } catch (const DatabaseError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("O arquivo está aberto por outro programa")), qPrintable(e.message()));
+        }
+    }
+
 private:
     void readThroughTheServer()
     {
