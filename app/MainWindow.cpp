@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include <QThread>
+
 #include "app/DataModule.h"
 #include "app/GenerationWindow.h"
 #include "app/LogPrinting.h"
@@ -296,34 +298,61 @@ void TFRM_PRINCIPAL::FirstShown()
 {
     setWindowTitle(windowTitle() + QStringLiteral("  -  Versão: ") + ProgramVersion());
     m_version->setText(QStringLiteral("Vrs.") + ProgramVersion());
-    bool connected = false;
-    try {
-        m_dm.Conexao();
-        connected = true;
-    } catch (const MissingClientLibrary &e) {
-        Messages::current().show(this, e.message());
-        close();
-        QCoreApplication::exit(1);
-        return;
-    } catch (const std::exception &e) {
-        Messages::current().show(this, {QStringLiteral("Não foi possível efetuar a conexão com a base de dados")
-                                            + QStringLiteral("\n\n") + QString::fromUtf8(e.what()),
-                                        QStringLiteral("Erro"), MessageIcon::Error});
-    }
-    if (connected) {
+    m_clientPlaceholder = m_client->text();
+    m_client->setText(QStringLiteral("Conectando ao banco de dados..."));
+    m_connecting = QThread::create([this] {
         try {
-            const ClientRow client = m_dm.CdsCliente();
-            if (client.found) {
-                m_client->setText(client.CLNT1);
-                m_exercise->setText(client.MEXER);
-            }
+            m_dm.Conexao();
+        } catch (...) {
+            m_connectFailure = std::current_exception();
+            return;
+        }
+        try {
+            m_clientRow = m_dm.CdsCliente();
+        } catch (...) {
+            m_clientFailure = std::current_exception();
+        }
+    });
+    connect(m_connecting, &QThread::finished, this, &TFRM_PRINCIPAL::Connected);
+    m_connecting->start();
+}
+
+void TFRM_PRINCIPAL::Connected()
+{
+    m_client->setText(m_clientPlaceholder);
+    if (m_connectFailure) {
+        try {
+            std::rethrow_exception(m_connectFailure);
+        } catch (const MissingClientLibrary &e) {
+            Messages::current().show(this, e.message());
+            close();
+            QCoreApplication::exit(1);
+            return;
+        } catch (const std::exception &e) {
+            Messages::current().show(this, {QStringLiteral("Não foi possível efetuar a conexão com a base de dados")
+                                                + QStringLiteral("\n\n") + QString::fromUtf8(e.what()),
+                                            QStringLiteral("Erro"), MessageIcon::Error});
+        }
+    } else if (m_clientFailure) {
+        try {
+            std::rethrow_exception(m_clientFailure);
         } catch (const std::exception &e) {
             ShowFailure(this, e);
         }
+    } else if (m_clientRow.found) {
+        m_client->setText(m_clientRow.CLNT1);
+        m_exercise->setText(m_clientRow.MEXER);
     }
     CollapseGroups();
     m_started = true;
     emit startFinished();
+}
+
+TFRM_PRINCIPAL::~TFRM_PRINCIPAL()
+{
+    // An attempt still under way ends within the connect timeout.
+    if (m_connecting)
+        m_connecting->wait();
 }
 
 // ---------------------------------------------------------------- working windows
@@ -354,6 +383,9 @@ bool TFRM_PRINCIPAL::CloseActiveChild()
 
 QWidget *TFRM_PRINCIPAL::OpenChildWindow(const WindowFactory &create)
 {
+    // The windows use the connection: none opens while it is being made.
+    if (m_connecting && m_connecting->isRunning())
+        return nullptr;
     if (!CloseActiveChild())
         return nullptr;
     setUpdatesEnabled(false);

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "app/DataModule.h"
 #include "data/Configuration.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+#include <exception>
 #include <functional>
 
 class QLabel;
 class QMdiArea;
+class QThread;
 class QToolButton;
 
 namespace sicom {
@@ -43,6 +46,7 @@ class TFRM_PRINCIPAL : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFRM_PRINCIPAL(TDM &dm, QWidget *parent = nullptr);
+    ~TFRM_PRINCIPAL() override;
 
     // Closes the working window that is open (false when it refuses, as the
     // generation window does during a run), then creates the new one
@@ -84,6 +88,7 @@ private:
     void BuildStatusBar();
     void CollapseGroups();
     void FirstShown();
+    void Connected();
 
     TDM &m_dm;
     QWidget *m_center = nullptr; // PCenter
@@ -95,6 +100,13 @@ private:
     QList<QToolButton *> m_groupHeaders;
     bool m_started = false;
     bool m_firstShowQueued = false;
+    // The first connection is made on a thread of its own: a server that does
+    // not answer must not freeze the window (or keep it deaf to a signal).
+    QThread *m_connecting = nullptr;
+    std::exception_ptr m_connectFailure;
+    std::exception_ptr m_clientFailure;
+    ClientRow m_clientRow;
+    QString m_clientPlaceholder;
 };
 
 } // namespace sicom

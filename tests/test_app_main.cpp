@@ -21,7 +21,13 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
+#include <QTimer>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace sicom;
 
@@ -116,6 +122,44 @@ private slots:
         QVERIFY(window.isVisible());
         QCOMPARE(Pane(window, "SCliente"), QStringLiteral("Borvanel S/C Ltda. - Software"));
         QCOMPARE(Pane(window, "Exerc"), QString());
+    }
+
+    // A server that takes the connection and never answers: the window keeps
+    // answering while the attempt lasts, then says the connection failed.
+    void aSilentServerDoesNotFreezeTheWindow()
+    {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        QCOMPARE(::listen(listener, 4), 0);
+        socklen_t length = sizeof address;
+        ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+
+        AutomaticMessages messages;
+        const QString folder = test::WorkFolder(QStringLiteral("app-main-silent-server"));
+        IniFile ini(folder + QStringLiteral("/qoma.ini"));
+        ini.setValue(QStringLiteral("QOMA"), QStringLiteral("Ano"), QStringLiteral("2026"));
+        ini.setValue(QStringLiteral("QOMA"), QStringLiteral("Caminho_Base_Dados"), folder + QStringLiteral("/"));
+        ini.setValue(QStringLiteral("QOMA"), QStringLiteral("Servidor"), QStringLiteral("127.0.0.1/%1").arg(ntohs(address.sin_port)));
+        ini.setValue(QStringLiteral("QOMA"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+        ini.setValue(QStringLiteral("QOMA"), QStringLiteral("Diretorio_Servidor"), QStringLiteral("/nada/"));
+        ini.setValue(QStringLiteral("SICOM"), QStringLiteral("ConnectTimeout"), QStringLiteral("3"));
+        ini.write();
+        TDM dm{SuiteConfiguration(ini.path())};
+        TFRM_PRINCIPAL window(dm);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(Pane(window, "SCliente"), QStringLiteral("Conectando ao banco de dados..."), 5000);
+        bool answered = false;
+        QTimer::singleShot(100, [&] { answered = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 2000); // the event loop runs while the attempt lasts
+        QVERIFY(!window.started());
+        QTRY_VERIFY_WITH_TIMEOUT(window.started(), 30000);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.shown[0].text.startsWith(kConnectionFailed));
+        QVERIFY2(messages.shown[0].text.contains(QStringLiteral("não respondeu")), qPrintable(messages.shown[0].text));
+        ::close(listener);
     }
 
     void missingClientLibraryEndsTheProgram()
