@@ -5,6 +5,7 @@
 #include "generator/CsvFile.h"
 #include "generator/GenerationDriver.h"
 #include "support/Expect.h"
+#include "support/GeneratorHarness.h"
 #include "support/TestInstallation.h"
 #include "support/ZipEntries.h"
 
@@ -33,17 +34,7 @@ const QString kFebruaryPackage = QStringLiteral("AM_01338_01_02_2026.ZIP");
 GenerationRequest Request(const test::TestInstallation &t, const QStringList &files, const QString &month = "02",
                           const QString &entity = "1")
 {
-    GenerationRequest r;
-    r.documentType = DocumentType::Monthly;
-    r.municipalityItem = QStringLiteral("1338 - ABADIA DOS DOURADOS");
-    r.monthItem = month + QStringLiteral(" - Mês");
-    r.folder = t.outputFolder;
-    r.entityText = entity;
-    r.lrfOption = 0;
-    r.zip = false;
-    for (const QString &code : files)
-        r.checkedFiles << code;
-    return r;
+    return test::MonthlyRequest(t, files, entity, month);
 }
 
 QString MonthlyFolder(const test::TestInstallation &t)

@@ -34,10 +34,9 @@ QStringList GeneratedFiles::logOf(const QString &fileCode) const
     return entries;
 }
 
-GeneratedFiles RunMonthly(const TestInstallation &installation, const QStringList &listCodes, const QString &entity,
-                          const QString &month, bool skipProcurementNumber)
+GenerationRequest MonthlyRequest(const TestInstallation &installation, const QStringList &listCodes,
+                                 const QString &entity, const QString &month)
 {
-    GenerationDriver driver(installation.configuration());
     GenerationRequest request;
     request.documentType = DocumentType::Monthly;
     request.municipalityItem = QStringLiteral("1338 - ABADIA DOS DOURADOS");
@@ -46,9 +45,17 @@ GeneratedFiles RunMonthly(const TestInstallation &installation, const QStringLis
     request.entityText = entity;
     request.lrfOption = 0;
     request.zip = false;
-    request.skipProcurementNumber = skipProcurementNumber;
     for (const QString &code : listCodes)
         request.checkedFiles << code;
+    return request;
+}
+
+GeneratedFiles RunMonthly(const TestInstallation &installation, const QStringList &listCodes, const QString &entity,
+                          const QString &month, bool skipProcurementNumber)
+{
+    GenerationDriver driver(installation.configuration());
+    GenerationRequest request = MonthlyRequest(installation, listCodes, entity, month);
+    request.skipProcurementNumber = skipProcurementNumber;
     GeneratedFiles files;
     files.outcome = driver.RunGeneration(request);
     files.context = driver.context();

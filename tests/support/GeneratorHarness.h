@@ -22,6 +22,11 @@ struct GeneratedFiles {
     QStringList logOf(const QString &fileCode) const;
 };
 
+// The request of a monthly delivery of the installation for the given list
+// codes (zip option off, output in the installation's folder).
+GenerationRequest MonthlyRequest(const TestInstallation &installation, const QStringList &listCodes,
+                                 const QString &entity = QStringLiteral("1"), const QString &month = QStringLiteral("02"));
+
 // Runs the monthly delivery of the installation for the given list codes
 // (zip option off), entity 1 and February of 2026 unless the request given says otherwise.
 GeneratedFiles RunMonthly(const TestInstallation &installation, const QStringList &listCodes,
