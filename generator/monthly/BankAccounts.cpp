@@ -177,7 +177,7 @@ struct AccountFields : BankPartsFields {
 // read in one pass, every row classed by a KIND made of the movement type and
 // the entrance/exit type ("101": 1 and 01): a member per kind read each table
 // four and three times over.
-const QString kMovements = QStringLiteral(
+const QString kMovementsTemplate = QStringLiteral(
     // receipts: budget revenue (01), income of applications (04), extra-budgetary
     // receipts (99) and their reversals (10, a negative sum written without its sign)
     "SELECT CODREDUZIDO, SUBSTRING(KIND FROM 1 FOR 1) AS TIPOMOVIMENTO, SUBSTRING(KIND FROM 2 FOR 2) AS TIPOENTRSAIDA, "
@@ -226,11 +226,9 @@ const QString kMovements = QStringLiteral(
     "      WHERE RT.CONTA NOT IN %1 AND %4 AND RT.EMPRESA = :entity) PAYMENTS "
     "WHERE KIND IS NOT NULL "
     "GROUP BY 1, 2, 3, 5 "
-    "ORDER BY 1, 2, 3, 5")
-                                 .arg(CashAccountsSubselect(), InReferenceMonth(QStringLiteral("R.DTLAN")),
-                                      InReferenceMonth(QStringLiteral("TR.DTLAN")),
-                                      InReferenceMonth(QStringLiteral("RT.DTLAN")),
-                                      QStringLiteral("('1325', '1326', '1327', '1328')"));
+    "ORDER BY 1, 2, 3, 5");
+// %5: the revenue codes of the income of applications.
+const QString kMovements = MovementStatement(kMovementsTemplate).arg(QStringLiteral("('1325', '1326', '1327', '1328')"));
 
 // ---------------------------------------------------------------- records
 

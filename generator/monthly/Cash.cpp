@@ -37,7 +37,7 @@ struct CashPositionFields : Fields {
 };
 
 // The month's cash movements.
-const QString kCashMovements = QStringLiteral(
+const QString kCashMovements = MovementStatement(QStringLiteral(
     // budget revenue received in cash
     "SELECT D.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, '1' AS TIPOMOVIMENTO, '01' AS TIPOENTRSAIDA, "
     "       CAST(SUM(R.VAREC) AS NUMERIC(14,2)) AS VALORENTRSAIDA, "
@@ -107,10 +107,7 @@ const QString kCashMovements = QStringLiteral(
     "WHERE RD.EXTRA = 'S' AND R.CONTA IN %1 AND R.VAREC < 0 "
     "  AND %2 AND RD.EMPRESA = :entity "
     "GROUP BY 1, 2, 3, 5, 6 "
-    "ORDER BY 2, 1, 3, 5")
-                                     .arg(CashAccountsSubselect(), InReferenceMonth(QStringLiteral("R.DTLAN")),
-                                          InReferenceMonth(QStringLiteral("TR.DTLAN")),
-                                          InReferenceMonth(QStringLiteral("RT.DTLAN")));
+    "ORDER BY 2, 1, 3, 5"));
 
 struct CashMovementFields : MovementFields {
     Field description{this, "DESCR"};

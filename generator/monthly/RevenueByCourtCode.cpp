@@ -11,6 +11,12 @@ QString CashAccountsSubselect()
     return QStringLiteral("(SELECT CONTA FROM DESCON WHERE BALCO LIKE '3111%')");
 }
 
+QString MovementStatement(const QString &statement)
+{
+    return statement.arg(CashAccountsSubselect(), InReferenceMonth(QStringLiteral("R.DTLAN")),
+                         InReferenceMonth(QStringLiteral("TR.DTLAN")), InReferenceMonth(QStringLiteral("RT.DTLAN")));
+}
+
 bool IsApplicationIncome(const QString &revenueCode)
 {
     static const QStringList prefixes = {QStringLiteral("1325"), QStringLiteral("1326"), QStringLiteral("1327"),

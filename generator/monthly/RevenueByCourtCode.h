@@ -11,6 +11,10 @@ namespace sicom {
 
 // The cash accounts (BALCO 3111...) as a sub-select of their CONTA: "(SELECT CONTA ...)".
 QString CashAccountsSubselect();
+// A movement statement of the bank or cash file with its placeholders filled:
+// %1 the cash accounts, %2, %3 and %4 the reference month of the receipts (R),
+// transfers (TR) and payments (RT).
+QString MovementStatement(const QString &statement);
 // Revenue codes 1325 to 1328 (income of applications), which have no revenue detail.
 bool IsApplicationIncome(const QString &revenueCode);
 // The month's revenue by court revenue code received in the entity's bank
