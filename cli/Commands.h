@@ -36,6 +36,12 @@ int LogReportCommand(const Options &options, QTextStream &out, QTextStream &err)
 const CommandSyntax &LogReportSyntax();
 const char *LogReportHelp();
 
+// sicomgen check PATH [--type monthly|planning|inclusion]: a package or a folder of court files checked as
+// the court would; 0 clean, 1 findings, 2 unreadable.
+int CheckCommand(const Options &options, QTextStream &out, QTextStream &err);
+const CommandSyntax &CheckSyntax();
+const char *CheckHelp();
+
 // sicomgen bench-build DIR [--scale large|small|N] [--seed S] [--indexes yes|no] [--replace]: an
 // installation like the demo's holding a synthetic municipality of that scale (cli/BenchCommands.cpp).
 int BenchBuildCommand(const Options &options, QTextStream &out, QTextStream &err);

@@ -24,6 +24,7 @@ const char *Usage()
            "                    [--month MM] [--files 5.01,EMP,...] [--no-zip] [--lrf 1|2] [--no-licitacao]\n"
            "                    (sicomgen generate --help explica cada opção)\n"
            "  sicomgen log-report ARQUIVO.pdf [--ini qoma.ini]   imprime o último log de erros em PDF\n"
+           "  sicomgen check PACOTE.ZIP|PASTA [--type monthly|planning|inclusion]   confere uma remessa\n"
            "  sicomgen create-database ARQUIVO.FDB [--replace]\n"
            "  sicomgen bench-build PASTA [--scale large|small|N] [--seed S] [--replace]   cria um município sintético\n"
            "  sicomgen bench --ini PASTA/qoma.ini [--entity 1] [--month 06] [--repetitions 3]   mede a geração mensal\n"
@@ -88,6 +89,7 @@ const Command kCommands[] = {
     {"demo", DemoSyntax, DemoHelp, DemoCommand},
     {"generate", GenerateSyntax, GenerateHelp, GenerateCommand},
     {"log-report", LogReportSyntax, LogReportHelp, LogReportCommand},
+    {"check", CheckSyntax, CheckHelp, CheckCommand},
     {"create-database", CreateDatabaseSyntax, CreateDatabaseHelp, CreateDatabaseCommand},
     {"bench-build", BenchBuildSyntax, BenchBuildHelp, BenchBuildCommand},
     {"bench", BenchSyntax, BenchHelp, BenchCommand},

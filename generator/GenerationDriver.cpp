@@ -1,5 +1,7 @@
 #include "generator/GenerationDriver.h"
 
+#include "generator/PackageCheck.h"
+
 #include "data/DataTable.h"
 #include "data/Helpers.h"
 #include "data/IniFile.h"
@@ -324,6 +326,7 @@ RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, Gen
 
         RemoveStaleParts(m_context.OutputFolder);
         GenerationRun run(connection, m_context, m_log, &report);
+        run.setCourtLayout(m_courtLayout);
         run.setCheckedFiles(request.checkedFiles);
         run.setZipOption(request.zip);
         run.setCancelFlag(&m_cancel);
@@ -337,6 +340,8 @@ RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, Gen
         }
         m_rows = run.fileRows();
         m_sql = run.sqlText();
+        if (!m_cancel && m_courtLayout)
+            CheckWrittenDelivery(*request.documentType, report);
         if (!m_cancel)
             outcome.package = PackageDelivery(request, run);
         if (m_cancel || outcome.package.cancelled) {
@@ -373,6 +378,37 @@ RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, Gen
         }
     }
     return outcome;
+}
+
+void GenerationDriver::CheckWrittenDelivery(DocumentType type, GenerationObserver &report)
+{
+    const QStringList paths = DeliveryRecord(m_context.OutputFolder).filesOf(m_context.Delivery);
+    QStringList identification;
+    for (const QString &path : paths) {
+        if (QFileInfo(path).completeBaseName().compare(u"IDE", Qt::CaseInsensitive) == 0)
+            identification << path;
+    }
+    // A file at a time: a large municipality's delivery is not held in memory whole.
+    const DeliveryFacts facts = FactsOfIdentification(type, ReadDeliveryFiles(identification), *m_courtLayout);
+    QList<CheckFinding> findings;
+    for (const QString &path : paths)
+        CheckDeliveryFile(type, ReadDeliveryFiles({path}).first(), facts, findings, CheckScope::AcrossRecords,
+                          *m_courtLayout);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const CheckFinding &finding : findings) {
+        LogEntry entry;
+        entry.fileCode = QFileInfo(finding.file).completeBaseName().toUpper();
+        entry.fieldLabel = finding.field > 0 ? QStringLiteral("CONFERÊNCIA DO LEIAUTE, CAMPO %1").arg(finding.field)
+                                             : QStringLiteral("CONFERÊNCIA DO LEIAUTE");
+        entry.line = finding.line;
+        entry.problem = finding.text;
+        entry.resolution = QStringLiteral("O TCE RECUSARIA ESTE REGISTRO: VERIFIQUE OS DADOS QUE O ORIGINAM OU "
+                                          "INFORME O SUPORTE.");
+        entry.date = now.date();
+        entry.time = QTime(now.time().hour(), now.time().minute(), now.time().second());
+        m_log.add(entry);
+        report.problemLogged(entry, ValidationLog::CounterLabel(m_log.RunErrorCount()));
+    }
 }
 
 PackageResult GenerationDriver::PackageDelivery(const GenerationRequest &request, const GenerationRun &run)

@@ -4,6 +4,7 @@
 #include "generator/FileCatalogue.h"
 #include "generator/GenerationContext.h"
 #include "generator/GenerationRun.h"
+#include "generator/CourtLayout.h"
 #include "generator/Generators.h"
 #include "generator/Package.h"
 #include "generator/ValidationLog.h"
@@ -72,6 +73,9 @@ public:
 
     // Replaces the generator lookup (tests drive the engine with their own).
     void setGeneratorLookup(std::function<GeneratorFunction(const QString &)> lookup) { m_lookup = std::move(lookup); }
+    // The court layout records and files are held against; nullptr: none (for
+    // tests whose stand-in generators write records of their own making).
+    void setCourtLayout(const CourtLayout *layout) { m_courtLayout = layout; }
 
     // The whole road of a run, on the calling thread with a connection of its
     // own. Cancel() may be called from any thread meanwhile.
@@ -95,11 +99,14 @@ private:
     bool WantsSomeFile(const GenerationRequest &request) const;
     void FixContext(const GenerationRequest &request, Connection &connection, const EntityFacts &entity);
     void RunGenerators(const GenerationRequest &request, GenerationRun &run);
+    // The delivery's files checked as the court would; what is found goes into the log as errors.
+    void CheckWrittenDelivery(DocumentType type, GenerationObserver &report);
     // Packs the files of this run's delivery; raises GenerationError when the package cannot be made.
     PackageResult PackageDelivery(const GenerationRequest &request, const GenerationRun &run);
 
     SuiteConfiguration m_configuration;
     std::function<GeneratorFunction(const QString &)> m_lookup = GeneratorFor;
+    const CourtLayout *m_courtLayout = &CourtLayout::Builtin();
     GenerationContext m_context;
     ValidationLog m_log;
     QList<FileRow> m_rows;

@@ -1,5 +1,7 @@
 #include "generator/GenerationRun.h"
 
+#include "generator/CourtLayout.h"
+
 #include "data/Helpers.h"
 #include "generator/Package.h"
 
@@ -71,6 +73,7 @@ bool GenerationRun::BeginFile(const QString &listCode)
 
     FileCode = file.fileCode;
     FileTitle = file.upperTitle();
+    m_layout = m_courtLayout ? m_courtLayout->file(file.documentType(), FileCode) : nullptr;
     FileName = FileCode + QStringLiteral(".CSV");
     LineNumber = 1;
     FileErrorCount = 0;
@@ -190,8 +193,50 @@ void GenerationRun::WriteRecordLine(const Record &record)
 
 void GenerationRun::WriteRecordLine(const QString &text)
 {
+    if (m_layout)
+        CheckAgainstLayout(text);
     m_file.writeLine(text, m_context.FieldSeparator.at(0));
     ++LineNumber;
+}
+
+bool StrictLayoutChecks()
+{
+    // Read when a fault is found, not per record: tests of the engine's own
+    // stand-in records switch it off.
+    if (qEnvironmentVariableIsSet("SICOM_STRICT_LAYOUT"))
+        return qEnvironmentVariableIntValue("SICOM_STRICT_LAYOUT") != 0;
+#ifndef NDEBUG
+    return true;
+#else
+    return false;
+#endif
+}
+
+void GenerationRun::CheckAgainstLayout(const QString &text)
+{
+    QStringList fields = text.split(m_context.FieldSeparator);
+    for (QString &field : fields) {
+        if (field.isEmpty())
+            field = QStringLiteral(" "); // as the writer sends it
+    }
+    DeliveryFacts facts;
+    facts.organCode = m_context.OrganCode;
+    facts.year = m_context.ExerciseYear;
+    facts.month = m_context.ReferenceMonth.toInt();
+    const QList<FieldFault> faults = CheckRecordFields(*m_layout, fields, facts);
+    for (const FieldFault &fault : faults) {
+        // A record the court's layout does not take is a fault of this program, not of the user's data.
+        if (StrictLayoutChecks())
+            throw GenerationError(QStringLiteral("Registro fora do leiaute do TCE em %1, linha %2%3: %4.")
+                                      .arg(FileName)
+                                      .arg(LineNumber)
+                                      .arg(fault.field > 0 ? QStringLiteral(", campo %1").arg(fault.field) : QString())
+                                      .arg(fault.text));
+        LogProblem(fault.field > 0 ? QStringLiteral("LEIAUTE DO REGISTRO %1, CAMPO %2").arg(fields.value(0)).arg(fault.field)
+                                   : QStringLiteral("LEIAUTE DO REGISTRO %1").arg(fields.value(0)),
+                   fault.text,
+                   QStringLiteral("ERRO DO PROGRAMA GERADOR: INFORME O SUPORTE."));
+    }
 }
 
 void GenerationRun::LogProblem(const QString &fieldLabel, const QString &problem, const QString &resolution,

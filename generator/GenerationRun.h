@@ -61,6 +61,14 @@ public:
 // The court's organ code of an entity: CODAUDESP with the pattern "00" (null gives "00").
 QString OrganCodeOf(const Value &codaudesp);
 
+struct FileLayout;
+class CourtLayout;
+
+// A record the court's layout does not take ends the run instead of being
+// logged: in debug builds, and wherever SICOM_STRICT_LAYOUT=1 (the tests);
+// SICOM_STRICT_LAYOUT=0 turns it off.
+bool StrictLayoutChecks();
+
 // One record of a court file: its fields in layout order, already formatted
 // with the shared helpers (MoneyDigits, DateDigits, FreeText...).
 class Record {
@@ -91,6 +99,8 @@ public:
     void setCheckedFiles(const QSet<QString> &listCodes) { m_checked = listCodes; }
     void setZipOption(bool zip) { m_zip = zip; }
     void setCancelFlag(const std::atomic_bool *flag) { m_cancel = flag; }
+    // The layout records are held against; none: records are not checked.
+    void setCourtLayout(const CourtLayout *layout) { m_courtLayout = layout; }
     void setProgressTotal(int total) { m_progressTotal = total; }
     // The table-definition folder (BuildPath "TD") holding the court's tables.
     void setTableFolder(const QString &folder) { m_tableFolder = folder; }
@@ -170,6 +180,8 @@ private:
     void recordStatement(const QString &statement, const Params &params);
     Transaction &readTransaction();
     void reportRecords(bool force);
+    // Holds the record against the court's layout of the current file.
+    void CheckAgainstLayout(const QString &text);
 
     Connection &m_connection;
     GenerationContext &m_context;
@@ -184,6 +196,8 @@ private:
     QString m_tableFolder;
 
     CsvFile m_file;
+    const CourtLayout *m_courtLayout = nullptr;
+    const FileLayout *m_layout = nullptr; // the current file's
     std::optional<Transaction> m_read;
     std::optional<Cursor> m_main;
     qint64 m_records = 0;

@@ -409,6 +409,7 @@ private slots:
         Fixture f(QStringLiteral("app-gen-run"));
         auto window = f.open();
         Gate gate;
+        window->driver().setCourtLayout(nullptr); // stand-in records, not the court's
         window->driver().setGeneratorLookup([&](const QString &code) -> GeneratorFunction {
             if (code == QStringLiteral("5.01"))
                 return [&gate](GenerationRun &run) {
@@ -538,6 +539,7 @@ private slots:
         auto window = f.open();
         Gate gate;
         int later = 0;
+        window->driver().setCourtLayout(nullptr); // stand-in records, not the court's
         window->driver().setGeneratorLookup([&](const QString &code) -> GeneratorFunction {
             if (code == QStringLiteral("5.01"))
                 return gate.generator();
@@ -601,6 +603,7 @@ private slots:
         window->setEntityPicker([](QWidget *) { return EntityChoice{}; });
         QTRY_VERIFY_WITH_TIMEOUT(window->ready(), kWait);
         Gate gate;
+        window->driver().setCourtLayout(nullptr); // stand-in records, not the court's
         window->driver().setGeneratorLookup([&](const QString &code) -> GeneratorFunction {
             return code == QStringLiteral("5.01") ? gate.generator() : GeneratorFunction();
         });

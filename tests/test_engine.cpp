@@ -166,6 +166,7 @@ private slots:
 
         GenerationDriver driver(t.configuration());
         bool generatorCalled = false;
+        driver.setCourtLayout(nullptr); // stand-in records, not the court's
         driver.setGeneratorLookup([&](const QString &) { return [&](GenerationRun &) { generatorCalled = true; }; });
         const RunOutcome outcome = driver.RunGeneration(r);
         QCOMPARE(outcome.state, RunOutcome::State::Refused);
@@ -190,6 +191,7 @@ private slots:
         GenerationRequest r = MonthlyRequest(t);
         r.checkedFiles.remove(QStringLiteral("5.18"));
         GenerationDriver driver(t.configuration());
+        driver.setCourtLayout(nullptr); // stand-in records, not the court's
         driver.setGeneratorLookup([](const QString &code) -> GeneratorFunction {
             if (code == QStringLiteral("5.01")) return TwoLinesWithAProblem;
             if (code == QStringLiteral("5.02")) return NoRows;
@@ -262,6 +264,7 @@ private slots:
         GenerationRequest r = MonthlyRequest(t);
         r.zip = true;
         GenerationDriver driver(t.configuration());
+        driver.setCourtLayout(nullptr); // stand-in records, not the court's
         driver.setGeneratorLookup([](const QString &code) -> GeneratorFunction {
             if (code == QStringLiteral("5.01")) return TwoLinesWithAProblem;
             return {};
@@ -284,6 +287,7 @@ private slots:
     {
         const auto t = test::TestInstallation::Create(QStringLiteral("engine-cancel"), kSeed);
         GenerationDriver driver(t.configuration());
+        driver.setCourtLayout(nullptr); // stand-in records, not the court's
         driver.setGeneratorLookup([&driver](const QString &code) -> GeneratorFunction {
             return [&driver, code](GenerationRun &run) {
                 OneLine(run, code);
@@ -303,6 +307,7 @@ private slots:
     {
         const auto t = test::TestInstallation::Create(QStringLiteral("engine-progress"), kSeed);
         GenerationDriver driver(t.configuration());
+        driver.setCourtLayout(nullptr); // stand-in records, not the court's
         driver.setGeneratorLookup([](const QString &code) -> GeneratorFunction {
             return [code](GenerationRun &run) { OneLine(run, code); };
         });
@@ -316,6 +321,7 @@ private slots:
     {
         const auto t = test::TestInstallation::Create(QStringLiteral("engine-failure"), kSeed);
         GenerationDriver driver(t.configuration());
+        driver.setCourtLayout(nullptr); // stand-in records, not the court's
         driver.setGeneratorLookup([](const QString &code) -> GeneratorFunction {
             if (code == QStringLiteral("5.01")) return TwoLinesWithAProblem;
             if (code == QStringLiteral("5.02"))
@@ -340,6 +346,7 @@ private slots:
     {
         const auto t = test::TestInstallation::Create(QStringLiteral("engine-lrf"), kSeed);
         GenerationDriver driver(t.configuration());
+        driver.setCourtLayout(nullptr); // stand-in records, not the court's
         driver.setGeneratorLookup([](const QString &code) -> GeneratorFunction {
             if (code == QStringLiteral("5.01"))
                 return [](GenerationRun &run) { OneLine(run, QStringLiteral("5.01")); };
