@@ -47,6 +47,7 @@ QList<DeliveryFile> ReadArchive(zip_t *archive, const QString &label)
 {
     std::unique_ptr<zip_t, ArchiveCloser> owner(archive);
     QList<DeliveryFile> files;
+    qint64 total = 0;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
@@ -62,7 +63,8 @@ QList<DeliveryFile> ReadArchive(zip_t *archive, const QString &label)
             files << file;
             continue;
         }
-        if (file.size > kLargestCourtFile) {
+        total += file.size;
+        if (file.size > kLargestCourtFile || total > kLargestDelivery) {
             file.tooLarge = true;
             files << file;
             continue;

@@ -44,6 +44,9 @@ private:
 // Files larger than this are reported, not read (a court file of the largest
 // municipality is a few tens of megabytes).
 constexpr qint64 kLargestCourtFile = qint64(256) * 1024 * 1024;
+// Nor is a package read past this many bytes in all (a package of many large
+// entries would otherwise take all memory): the entries after it are reported.
+constexpr qint64 kLargestDelivery = qint64(1024) * 1024 * 1024;
 
 // The *.CSV files of a package (a ZIP file) or of a folder (not its subfolders);
 // other entries of a package come with empty bytes so that they can be named.
