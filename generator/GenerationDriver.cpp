@@ -145,6 +145,7 @@ std::optional<InputProblem> GenerationDriver::CheckInputs(const GenerationReques
         entity.inhabitants = client[0].toInt();
 
     m_context.LrfOptionApplies = true;
+    m_context.LrfChoice = request.lrfOption.value_or(0) + 1;
     if (entity.tipo == 1) {
         if (entity.inhabitants < 1)
             return InputProblem{Notice(QStringLiteral("Informe o nº de Habitantes do Município em Configurações / Entidades")),

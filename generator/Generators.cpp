@@ -1,6 +1,7 @@
 #include "generator/Generators.h"
 
 #include "generator/monthly/MonthlyGenerators.h"
+#include "generator/planning/PlanningGenerators.h"
 
 #include <QHash>
 
@@ -10,6 +11,12 @@ GeneratorFunction GeneratorFor(const QString &listCode)
 {
     // Generators are added here as they are built, by list code.
     static const QHash<QString, GeneratorFunction> generators = {
+        // Planning instruments
+        {QStringLiteral("4.01"), InstrPlan_IDE},
+        {QStringLiteral("4.02"), InstrPlan_ORGAO},
+        {QStringLiteral("4.03"), InstrPlan_LPP},
+        {QStringLiteral("4.04"), InstrPlan_LOA},
+        {QStringLiteral("4.05"), InstrPlan_LDO},
         // Monthly delivery
         {QStringLiteral("5.01"), AcompMens_IDE},
         {QStringLiteral("5.02"), AcompMens_ORGAO},
