@@ -17,6 +17,9 @@ GeneratorFunction GeneratorFor(const QString &listCode)
         {QStringLiteral("4.03"), InstrPlan_LPP},
         {QStringLiteral("4.04"), InstrPlan_LOA},
         {QStringLiteral("4.05"), InstrPlan_LDO},
+        {QStringLiteral("4.06"), InstrPlan_UOC},
+        {QStringLiteral("4.07"), InstrPlan_PRO},
+        {QStringLiteral("4.08"), InstrPlan_AMP},
         // Monthly delivery
         {QStringLiteral("5.01"), AcompMens_IDE},
         {QStringLiteral("5.02"), AcompMens_ORGAO},
