@@ -1,5 +1,6 @@
 #include "generator/Generators.h"
 
+#include "generator/inclusion/InclusionGenerators.h"
 #include "generator/monthly/MonthlyGenerators.h"
 #include "generator/planning/PlanningGenerators.h"
 
@@ -20,6 +21,11 @@ GeneratorFunction GeneratorFor(const QString &listCode)
         {QStringLiteral("4.06"), InstrPlan_UOC},
         {QStringLiteral("4.07"), InstrPlan_PRO},
         {QStringLiteral("4.08"), InstrPlan_AMP},
+        // Programme inclusion
+        {QStringLiteral("6.01"), IncluProg_IDE},
+        {QStringLiteral("6.02"), IncluProg_INCPRO},
+        {QStringLiteral("6.03"), IncluProg_INCAMP},
+        {QStringLiteral("6.04"), IncluProg_IUOC},
         // Monthly delivery
         {QStringLiteral("5.01"), AcompMens_IDE},
         {QStringLiteral("5.02"), AcompMens_ORGAO},
