@@ -176,7 +176,7 @@ std::optional<InputProblem> GenerationDriver::CheckInputs(const GenerationReques
 bool GenerationDriver::WantsSomeFile(const GenerationRequest &request) const
 {
     for (const QString &listCode : RunOrderOf(*request.documentType).listCodes) {
-        if (request.checkedFiles.contains(listCode) && m_lookup(listCode))
+        if (request.checkedFiles.contains(listCode) && CatalogueEntry(listCode).writesFile() && m_lookup(listCode))
             return true;
     }
     return false;

@@ -112,6 +112,14 @@ private slots:
         QCOMPARE(files.outcome.closing.text, QStringLiteral("Arquivos Gerados com Sucesso!"));
     }
 
+    // IUOC alone is not a delivery: refused before anything is written.
+    void onlyIuocIsRefused()
+    {
+        const auto files = test::RunDelivery(m_installation, DocumentType::ProgramInclusion, {QStringLiteral("6.04")});
+        QCOMPARE(files.outcome.state, RunOutcome::State::Refused);
+        QCOMPARE(files.log.size(), 0);
+    }
+
     // The identification is sent by a city hall listed first; otherwise the
     // file stays empty and a warning keeps the run from looking complete.
     void firstEntityNotACityHall()
