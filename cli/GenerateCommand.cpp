@@ -134,12 +134,19 @@ const QStringList kMonths = {
     QStringLiteral("10 - Outubro"), QStringLiteral("11 - Novembro"),  QStringLiteral("12 - Dezembro"),
 };
 
-// Entries of the log by file code, in the order the files were written.
+// Entries of the log by file code, in the order the files were written; then
+// those of files ticked but not produced (no row in the list).
 QString EntriesPerFile(const QList<FileRow> &rows, const QList<LogEntry> &entries)
 {
+    QStringList codes;
+    for (const FileRow &row : rows)
+        codes << row.fileName.chopped(4);
+    for (const LogEntry &e : entries) {
+        if (!codes.contains(e.fileCode))
+            codes << e.fileCode;
+    }
     QStringList lines;
-    for (const FileRow &row : rows) {
-        const QString code = row.fileName.chopped(4);
+    for (const QString &code : codes) {
         const auto count = std::count_if(entries.begin(), entries.end(),
                                          [&](const LogEntry &e) { return e.fileCode == code; });
         if (count > 0)

@@ -32,4 +32,14 @@ inline constexpr int RevenueCode = 18;
 inline constexpr int DeductionType = 80;       // retention or advance value
 inline constexpr int DeductionDescription = 50;
 
+// Planning instruments and programme inclusion
+inline constexpr int LawNumber = 20;           // a law as the budget parameters keep it ("1.250/2025")
+inline constexpr int UnitDescription = 50;     // budget unit or sub-unit
+inline constexpr int ProgrammeName = 100;
+inline constexpr int ProgrammeObjective = 230;
+inline constexpr int ActionName = 100;
+inline constexpr int ActionPurpose = 230;
+inline constexpr int ActionProduct = 50;
+inline constexpr int ActionMeasureUnit = 15;
+
 } // namespace sicom::FieldLength

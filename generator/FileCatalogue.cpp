@@ -104,8 +104,8 @@ const RunOrder &RunOrderOf(DocumentType type)
          "5.25", "5.26", "5.27", "5.28", "5.29", "5.30", "5.31", "5.32", "5.33", "5.34", "5.35"},
         31,
         QStringLiteral("ACOMP_MENS")};
-    // 6.04 is listed but has no generator.
-    static const RunOrder inclusion{{"6.01", "6.02", "6.03"}, 3, QStringLiteral("INCL_PROG")};
+    // 6.04 writes no file: when ticked it only leaves a warning that the file was not produced.
+    static const RunOrder inclusion{{"6.01", "6.02", "6.03", "6.04"}, 3, QStringLiteral("INCL_PROG")};
     switch (type) {
     case DocumentType::Planning:
         return planning;

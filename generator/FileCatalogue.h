@@ -20,6 +20,9 @@ struct CatalogueFile {
     QString checkListText() const;
     // Vetoed items cannot be chosen.
     bool vetoed() const;
+    // False for an item the check list offers but no program writes (6.04
+    // IUOC): ticking it alone is not a delivery.
+    bool writesFile() const { return listCode != QStringLiteral("6.04"); }
     DocumentType documentType() const;
 };
 

@@ -30,6 +30,10 @@ struct GenerationContext {
     bool FirstEntityIsPrefeitura = false;
     bool LrfOptionApplies = true;
     int LrfOption = 0;         // 1 "Semestral", 2 "Não Semestral"; 0 before any run that set it
+    // The LRF option chosen for this run (1 or 2, "1 - Semestral" when none was
+    // given): the planning identification writes it, never a value an earlier
+    // run for another entity left in LrfOption.
+    int LrfChoice = 1;
     bool SkipProcurementNumber = false; // "Não Exportar Nº de Licitação nos Empenhos"
     QString OrganCode;         // set by each generator from its own rows ("00" of CODAUDESP)
 };

@@ -147,6 +147,7 @@ std::optional<InputProblem> GenerationDriver::CheckInputs(const GenerationReques
         entity.inhabitants = client[0].toInt();
 
     m_context.LrfOptionApplies = true;
+    m_context.LrfChoice = request.lrfOption.value_or(0) + 1;
     if (entity.tipo == 1) {
         if (entity.inhabitants < 1)
             return InputProblem{Notice(QStringLiteral("Informe o nº de Habitantes do Município em Configurações / Entidades")),
@@ -177,7 +178,7 @@ std::optional<InputProblem> GenerationDriver::CheckInputs(const GenerationReques
 bool GenerationDriver::WantsSomeFile(const GenerationRequest &request) const
 {
     for (const QString &listCode : RunOrderOf(*request.documentType).listCodes) {
-        if (request.checkedFiles.contains(listCode) && m_lookup(listCode))
+        if (request.checkedFiles.contains(listCode) && CatalogueEntry(listCode).writesFile() && m_lookup(listCode))
             return true;
     }
     return false;

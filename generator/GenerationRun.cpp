@@ -308,6 +308,20 @@ void GenerationRun::WriteEmptyFile(const QString &listCode)
         EndFile();
 }
 
+void GenerationRun::WarnNotProduced(const QString &listCode, const QString &fieldLabel, const QString &problem,
+                                    const QString &resolution)
+{
+    if (CancelRequested() || !m_checked.contains(listCode))
+        return;
+    const CatalogueFile file = CatalogueEntry(listCode);
+    FileCode = file.fileCode;
+    FileTitle = file.upperTitle();
+    FileName.clear();
+    LineNumber = 1;
+    m_rowIndex = -1; // no list row: a later EndFile has nothing to close
+    LogProblem(fieldLabel, problem, resolution, LogEntry::Severity::Warning);
+}
+
 qint64 GenerationRun::ExecuteStatement(const QString &statement, const Bindings &extra)
 {
     const PositionalStatement bound = prepare(statement, extra);

@@ -141,6 +141,11 @@ public:
     void EndFile();
     // A file the suite keeps no data for: when it is wanted, it is written without any line.
     void WriteEmptyFile(const QString &listCode);
+    // A file this program cannot produce: when it is ticked, no file and no
+    // list row, only a warning under its file code, so the run does not pass
+    // for a whole delivery.
+    void WarnNotProduced(const QString &listCode, const QString &fieldLabel, const QString &problem,
+                         const QString &resolution);
 
     // A statement that changes data, in its own committed transaction. A
     // failure ends the run (it is never passed over in silence).

@@ -1,6 +1,8 @@
 #include "generator/Generators.h"
 
+#include "generator/inclusion/InclusionGenerators.h"
 #include "generator/monthly/MonthlyGenerators.h"
+#include "generator/planning/PlanningGenerators.h"
 
 #include <QHash>
 
@@ -10,6 +12,20 @@ GeneratorFunction GeneratorFor(const QString &listCode)
 {
     // Generators are added here as they are built, by list code.
     static const QHash<QString, GeneratorFunction> generators = {
+        // Planning instruments
+        {QStringLiteral("4.01"), InstrPlan_IDE},
+        {QStringLiteral("4.02"), InstrPlan_ORGAO},
+        {QStringLiteral("4.03"), InstrPlan_LPP},
+        {QStringLiteral("4.04"), InstrPlan_LOA},
+        {QStringLiteral("4.05"), InstrPlan_LDO},
+        {QStringLiteral("4.06"), InstrPlan_UOC},
+        {QStringLiteral("4.07"), InstrPlan_PRO},
+        {QStringLiteral("4.08"), InstrPlan_AMP},
+        // Programme inclusion
+        {QStringLiteral("6.01"), IncluProg_IDE},
+        {QStringLiteral("6.02"), IncluProg_INCPRO},
+        {QStringLiteral("6.03"), IncluProg_INCAMP},
+        {QStringLiteral("6.04"), IncluProg_IUOC},
         // Monthly delivery
         {QStringLiteral("5.01"), AcompMens_IDE},
         {QStringLiteral("5.02"), AcompMens_ORGAO},

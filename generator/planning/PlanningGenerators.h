@@ -1,0 +1,21 @@
+#pragma once
+
+namespace sicom {
+
+class GenerationRun;
+
+// The planning-instruments delivery ("Instrumentos de Planejamento"), one function per court file.
+
+// Identification, organs and laws
+void InstrPlan_IDE(GenerationRun &run);   // 4.01 IDE.CSV
+void InstrPlan_ORGAO(GenerationRun &run); // 4.02 ORGAO.CSV
+void InstrPlan_LPP(GenerationRun &run);   // 4.03 LPP.CSV
+void InstrPlan_LOA(GenerationRun &run);   // 4.04 LOA.CSV
+void InstrPlan_LDO(GenerationRun &run);   // 4.05 LDO.CSV
+
+// Budget units, programmes and actions
+void InstrPlan_UOC(GenerationRun &run);   // 4.06 UOC.CSV
+void InstrPlan_PRO(GenerationRun &run);   // 4.07 PRO.CSV
+void InstrPlan_AMP(GenerationRun &run);   // 4.08 AMP.CSV
+
+} // namespace sicom
