@@ -88,7 +88,7 @@ void ScrollingText::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------- main window
 
-TFRM_PRINCIPAL::TFRM_PRINCIPAL(TDM &dm, QWidget *parent) : QMainWindow(parent), m_dm(dm)
+MainWindow::MainWindow(DataModule &dm, QWidget *parent) : QMainWindow(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("FRM_PRINCIPAL"));
     setWindowTitle(QStringLiteral("QOMA 8.0 - MÓDULO GERADOR CSV "));
@@ -138,7 +138,7 @@ TFRM_PRINCIPAL::TFRM_PRINCIPAL(TDM &dm, QWidget *parent) : QMainWindow(parent), 
     CollapseGroups();
 }
 
-QWidget *TFRM_PRINCIPAL::BuildHeader()
+QWidget *MainWindow::BuildHeader()
 {
     auto *band = new QFrame(this);
     band->setObjectName(QStringLiteral("PnlTopo"));
@@ -165,7 +165,7 @@ QWidget *TFRM_PRINCIPAL::BuildHeader()
     return band;
 }
 
-QWidget *TFRM_PRINCIPAL::BuildGroupBar()
+QWidget *MainWindow::BuildGroupBar()
 {
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("GrupoBar"));
@@ -176,7 +176,7 @@ QWidget *TFRM_PRINCIPAL::BuildGroupBar()
     layout->setSpacing(4);
 
     const auto child = [this](auto window) { return [this, window] { OpenChildWindow(window); }; };
-    const WindowFactory generator = [](TDM &dm, QWidget *parent) { return new TFRM_GERA_TXT(dm, parent); };
+    const WindowFactory generator = [](DataModule &dm, QWidget *parent) { return new GenerationWindow(dm, parent); };
     const int registerPicture = int(ButtonPicture::Register);
     // A register's button is enabled by giving it the action that opens its window.
     const QList<GroupButton> generation = {
@@ -203,7 +203,7 @@ QWidget *TFRM_PRINCIPAL::BuildGroupBar()
     return bar;
 }
 
-QWidget *TFRM_PRINCIPAL::BuildGroup(const QString &name, const QString &caption, const QList<GroupButton> &buttons)
+QWidget *MainWindow::BuildGroup(const QString &name, const QString &caption, const QList<GroupButton> &buttons)
 {
     auto *group = new QWidget(this);
     group->setObjectName(name);
@@ -254,7 +254,7 @@ QWidget *TFRM_PRINCIPAL::BuildGroup(const QString &name, const QString &caption,
     return group;
 }
 
-void TFRM_PRINCIPAL::BuildStatusBar()
+void MainWindow::BuildStatusBar()
 {
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("BarraStatus"));
@@ -276,7 +276,7 @@ void TFRM_PRINCIPAL::BuildStatusBar()
     tick->start(100);
 }
 
-void TFRM_PRINCIPAL::CollapseGroups()
+void MainWindow::CollapseGroups()
 {
     for (QToolButton *header : m_groupHeaders) {
         header->setChecked(true); // makes toggled fire below whatever the state was
@@ -284,17 +284,17 @@ void TFRM_PRINCIPAL::CollapseGroups()
     }
 }
 
-void TFRM_PRINCIPAL::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!m_firstShowQueued) {
         m_firstShowQueued = true;
         // Once the frame is on the screen, so that a failure is shown over it.
-        QMetaObject::invokeMethod(this, &TFRM_PRINCIPAL::FirstShown, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MainWindow::FirstShown, Qt::QueuedConnection);
     }
 }
 
-void TFRM_PRINCIPAL::FirstShown()
+void MainWindow::FirstShown()
 {
     setWindowTitle(windowTitle() + QStringLiteral("  -  Versão: ") + ProgramVersion());
     m_version->setText(QStringLiteral("Vrs.") + ProgramVersion());
@@ -313,11 +313,11 @@ void TFRM_PRINCIPAL::FirstShown()
             m_clientFailure = std::current_exception();
         }
     });
-    connect(m_connecting, &QThread::finished, this, &TFRM_PRINCIPAL::Connected);
+    connect(m_connecting, &QThread::finished, this, &MainWindow::Connected);
     m_connecting->start();
 }
 
-void TFRM_PRINCIPAL::Connected()
+void MainWindow::Connected()
 {
     m_client->setText(m_clientPlaceholder);
     if (m_connectFailure) {
@@ -348,7 +348,7 @@ void TFRM_PRINCIPAL::Connected()
     emit startFinished();
 }
 
-TFRM_PRINCIPAL::~TFRM_PRINCIPAL()
+MainWindow::~MainWindow()
 {
     // An attempt still under way ends within the connect timeout.
     if (m_connecting)
@@ -357,18 +357,18 @@ TFRM_PRINCIPAL::~TFRM_PRINCIPAL()
 
 // ---------------------------------------------------------------- working windows
 
-QWidget *TFRM_PRINCIPAL::activeChild() const
+QWidget *MainWindow::activeChild() const
 {
     const QList<QMdiSubWindow *> frames = m_mdi->subWindowList();
     return frames.isEmpty() ? nullptr : frames.first()->widget();
 }
 
-int TFRM_PRINCIPAL::childWindowCount() const
+int MainWindow::childWindowCount() const
 {
     return int(m_mdi->subWindowList().size());
 }
 
-bool TFRM_PRINCIPAL::CloseActiveChild()
+bool MainWindow::CloseActiveChild()
 {
     m_center->hide();
     m_mdi->show();
@@ -381,7 +381,7 @@ bool TFRM_PRINCIPAL::CloseActiveChild()
     return true;
 }
 
-QWidget *TFRM_PRINCIPAL::OpenChildWindow(const WindowFactory &create)
+QWidget *MainWindow::OpenChildWindow(const WindowFactory &create)
 {
     // The windows use the connection: none opens while it is being made.
     if (m_connecting && m_connecting->isRunning())
@@ -399,7 +399,7 @@ QWidget *TFRM_PRINCIPAL::OpenChildWindow(const WindowFactory &create)
     return window;
 }
 
-void TFRM_PRINCIPAL::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     for (QMdiSubWindow *frame : m_mdi->subWindowList()) {
         if (frame->isVisible() && !frame->close()) {
@@ -410,12 +410,12 @@ void TFRM_PRINCIPAL::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TFRM_PRINCIPAL::PrintSavedLog()
+void MainWindow::PrintSavedLog()
 {
     sicom::PrintSavedLog(this, m_dm);
 }
 
-void TFRM_PRINCIPAL::OpenPortal()
+void MainWindow::OpenPortal()
 {
     const QString address = PortalAddress(m_dm.configuration());
     if (!Messages::current().openAddress(address))

@@ -18,7 +18,7 @@ namespace sicom {
 
 namespace {
 
-void WhenReady(TFRM_GERA_TXT *window, const std::function<void()> &action)
+void WhenReady(GenerationWindow *window, const std::function<void()> &action)
 {
     if (window->ready()) {
         action();
@@ -39,15 +39,15 @@ public:
     }
 };
 
-void ScheduleCapture(TFRM_PRINCIPAL &window, const CaptureOptions &options)
+void ScheduleCapture(MainWindow &window, const CaptureOptions &options)
 {
     if (options.answerDialogs) {
         static PrintingAnswerer answerer; // lives until the program ends
         Messages::replace(&answerer);
     }
     if (options.openGenerator) {
-        QObject::connect(&window, &TFRM_PRINCIPAL::startFinished, &window, [&window, options] {
-            auto *generator = window.OpenChildWindow<TFRM_GERA_TXT>();
+        QObject::connect(&window, &MainWindow::startFinished, &window, [&window, options] {
+            auto *generator = window.OpenChildWindow<GenerationWindow>();
             if (!generator)
                 return;
             WhenReady(generator, [generator, options] {
@@ -63,7 +63,7 @@ void ScheduleCapture(TFRM_PRINCIPAL &window, const CaptureOptions &options)
     const QString file = options.file;
     const int tab = options.tab;
     QTimer::singleShot(options.delayMs, qApp, [file, tab, &window] {
-        if (auto *generator = qobject_cast<TFRM_GERA_TXT *>(window.activeChild()); generator && tab >= 0) {
+        if (auto *generator = qobject_cast<GenerationWindow *>(window.activeChild()); generator && tab >= 0) {
             if (auto *tabs = generator->findChild<QTabWidget *>(QStringLiteral("PageControl")))
                 tabs->setCurrentIndex(tab);
             QApplication::processEvents();

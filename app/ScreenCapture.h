@@ -4,7 +4,7 @@
 
 namespace sicom {
 
-class TFRM_PRINCIPAL;
+class MainWindow;
 
 // Support options for looking at the program without a person at the
 // keyboard: open the generation window, press "Confirmar", and save a picture
@@ -19,6 +19,6 @@ struct CaptureOptions {
     bool answerDialogs = false; // message boxes answered at once (and printed on the standard error)
 };
 
-void ScheduleCapture(TFRM_PRINCIPAL &window, const CaptureOptions &options);
+void ScheduleCapture(MainWindow &window, const CaptureOptions &options);
 
 } // namespace sicom

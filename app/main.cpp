@@ -49,8 +49,8 @@ int main(int argc, char *argv[])
 
     const QString iniPath = parser.isSet(ini) ? QFileInfo(parser.value(ini)).absoluteFilePath()
                                               : SuiteConfiguration::DefaultIniPath();
-    TDM dm{SuiteConfiguration(iniPath)};
-    TFRM_PRINCIPAL window(dm);
+    DataModule dm{SuiteConfiguration(iniPath)};
+    MainWindow window(dm);
     new QuitOnSignal(window);
 
     CaptureOptions options;
