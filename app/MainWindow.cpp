@@ -3,10 +3,12 @@
 #include <QThread>
 
 #include "app/DataModule.h"
+#include "app/EntitiesRegister.h"
 #include "app/GenerationWindow.h"
 #include "app/LogPrinting.h"
 #include "app/Messages.h"
 #include "app/Pictures.h"
+#include "app/ResponsiblePersonsRegister.h"
 #include "app/Version.h"
 #include "data/IniFile.h"
 
@@ -177,6 +179,7 @@ QWidget *MainWindow::BuildGroupBar()
 
     const auto child = [this](auto window) { return [this, window] { OpenChildWindow(window); }; };
     const WindowFactory generator = [](DataModule &dm, QWidget *parent) { return new GenerationWindow(dm, parent); };
+    const WindowFactory entities = [](DataModule &dm, QWidget *parent) { return new EntitiesRegister(dm, parent); };
     const int registerPicture = int(ButtonPicture::Register);
     // A register's button is enabled by giving it the action that opens its window.
     const QList<GroupButton> generation = {
@@ -188,14 +191,15 @@ QWidget *MainWindow::BuildGroupBar()
          [this] { OpenPortal(); }},
     };
     const QList<GroupButton> settings = {
-        {QStringLiteral("BtnEntidades"), QStringLiteral("Entidades"), registerPicture, {}},
+        {QStringLiteral("BtnEntidades"), QStringLiteral("Entidades"), registerPicture, child(entities)},
         {QStringLiteral("BtnReceitas"), QStringLiteral("Código Receitas "), registerPicture, {}},
         {QStringLiteral("BtnElemento"), QStringLiteral("Elemento Despesa"), registerPicture, {}},
         {QStringLiteral("BtnUnidade"), QStringLiteral("Unidade Orçamentária"), registerPicture, {}},
         {QStringLiteral("BtnFonte"), QStringLiteral("Fonte de Recursos"), registerPicture, {}},
         {QStringLiteral("BtnExtras"), QStringLiteral("Extras Orçamentárias"), registerPicture, {}},
         {QStringLiteral("BtnImportarElemento"), QStringLiteral("Importar Elemento Despesa"), int(ButtonPicture::Import), {}},
-        {QStringLiteral("BtnResponsaveis"), QStringLiteral("Responsaveis"), int(ButtonPicture::People), {}},
+        {QStringLiteral("BtnResponsaveis"), QStringLiteral("Responsaveis"), int(ButtonPicture::People),
+         [this] { OpenResponsiblePersons(); }},
     };
     layout->addWidget(BuildGroup(QStringLiteral("GrupoGerador"), QStringLiteral("Gerador CSV"), generation));
     layout->addWidget(BuildGroup(QStringLiteral("GrupoConfiguracoes"), QStringLiteral("Configurações"), settings));
@@ -389,7 +393,14 @@ QWidget *MainWindow::OpenChildWindow(const WindowFactory &create)
     if (!CloseActiveChild())
         return nullptr;
     setUpdatesEnabled(false);
-    QWidget *window = create(m_dm, nullptr);
+    QWidget *window = nullptr;
+    try {
+        window = create(m_dm, nullptr);
+    } catch (const std::exception &failure) {
+        setUpdatesEnabled(true);
+        ShowFailure(this, failure);
+        return nullptr;
+    }
     QMdiSubWindow *frame = m_mdi->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setWindowIcon(window->windowIcon());
@@ -408,6 +419,24 @@ void MainWindow::closeEvent(QCloseEvent *event)
         }
     }
     event->accept();
+}
+
+ResponsiblePersonsRegister *MainWindow::OpenResponsiblePersons()
+{
+    if (m_connecting && m_connecting->isRunning())
+        return nullptr;
+    ResponsiblePersonsRegister *dialog = nullptr;
+    try {
+        dialog = new ResponsiblePersonsRegister(m_dm, this);
+    } catch (const std::exception &failure) {
+        ShowFailure(this, failure);
+        return nullptr;
+    }
+    // Modal over the frame, whatever working window is open; gone once closed.
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    return dialog;
 }
 
 void MainWindow::PrintSavedLog()

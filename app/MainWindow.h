@@ -17,6 +17,7 @@ class QToolButton;
 namespace sicom {
 
 class DataModule;
+class ResponsiblePersonsRegister;
 
 // The court's SICOM portal: key PortalSicom of section SICOM in qoma.ini.
 inline constexpr char kDefaultPortalAddress[] = "https://portalsicom1.tce.mg.gov.br";
@@ -62,6 +63,8 @@ public:
     QWidget *activeChild() const;
     int childWindowCount() const;
 
+    // "Responsaveis": the register as a modal dialog over the frame.
+    ResponsiblePersonsRegister *OpenResponsiblePersons();
     void PrintSavedLog();
     void OpenPortal();
 

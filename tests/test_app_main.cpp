@@ -96,11 +96,12 @@ private slots:
         QVERIFY(!window.findChild<QWidget *>("GrupoConfiguracoesItens")->isVisible());
         QCOMPARE(window.childWindowCount(), 0);
 
-        // The generator, the log and the portal work; registers wait for their windows.
-        QCOMPARE(EnabledStates(window, {"BtnGeradorCSV", "BtnLogErros", "BtnPortal", "BtnEntidades", "BtnResponsaveis"}),
-                 QStringList({"BtnGeradorCSV=on", "BtnLogErros=on", "BtnPortal=on", "BtnEntidades=off",
-                              "BtnResponsaveis=off"}));
-        QCOMPARE(window.findChild<QToolButton *>("BtnEntidades")->toolTip(),
+        // The generator, the log, the portal and the registers that have windows work; the others wait.
+        QCOMPARE(EnabledStates(window, {"BtnGeradorCSV", "BtnLogErros", "BtnPortal", "BtnEntidades", "BtnResponsaveis",
+                                        "BtnReceitas"}),
+                 QStringList({"BtnGeradorCSV=on", "BtnLogErros=on", "BtnPortal=on", "BtnEntidades=on",
+                              "BtnResponsaveis=on", "BtnReceitas=off"}));
+        QCOMPARE(window.findChild<QToolButton *>("BtnReceitas")->toolTip(),
                  QStringLiteral("Disponível em uma próxima versão"));
     }
 
