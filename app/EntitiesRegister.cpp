@@ -223,6 +223,8 @@ void EntitiesRegister::ShowCurrent()
     }
     m_crcState->setCurrentText(m_records->value(row, m_crcState->objectName()).text().trimmed());
     m_inhabitants->setText(m_records->inhabitants().text());
+    for (QLineEdit *editor : findChildren<QLineEdit *>())
+        editor->setCursorPosition(0); // long values show their beginning
     m_showing = false;
 }
 

@@ -253,10 +253,16 @@ QWidget *ResponsiblePersonsRegister::BuildRecordTab()
     addLine({{QStringLiteral("E-Mail:"), AddLineEditor(QStringLiteral("EMAIL"))},
              {QStringLiteral("Nº da Matricula:"), AddLineEditor(QStringLiteral("MATRICULA"))}});
     addLine({{QStringLiteral("CRC/OAB"), m_crc}, {QStringLiteral("UF CRC/OAB"), m_crcState}});
-    addLine({{QStringLiteral("Razão Social da Empresa Terceirizada (Cont. e S. Juridico):"),
-              AddLineEditor(QStringLiteral("RAZAO_EMPRESA_TERC"))}});
-    addLine({{QStringLiteral("CNPJ da Empresa Terceirizada: (Cont. Jur.)"),
-              AddLineEditor(QStringLiteral("CNPJ_EMPRESA_TERC"))}});
+    // Long captions: the label on its own line, the editor below it across the tab.
+    const auto addWide = [&](const QString &label, QWidget *editor) {
+        auto *caption = new QLabel(label, page);
+        caption->setBuddy(editor);
+        grid->addWidget(caption, line++, 0, 1, 6);
+        grid->addWidget(editor, line++, 0, 1, 6);
+    };
+    addWide(QStringLiteral("Razão Social da Empresa Terceirizada (Cont. e S. Juridico):"),
+            AddLineEditor(QStringLiteral("RAZAO_EMPRESA_TERC")));
+    addWide(QStringLiteral("CNPJ da Empresa Terceirizada: (Cont. Jur.)"), AddLineEditor(QStringLiteral("CNPJ_EMPRESA_TERC")));
     grid->setRowStretch(line, 1);
     for (int column : {1, 3, 5})
         grid->setColumnStretch(column, 1);
@@ -448,8 +454,10 @@ void ResponsiblePersonsRegister::ShowRecord()
     m_showing = true;
     for (auto it = m_editors.cbegin(); it != m_editors.cend(); ++it) {
         const Value value = m_record->value(it.key());
-        if (auto *line = qobject_cast<QLineEdit *>(it.value()))
+        if (auto *line = qobject_cast<QLineEdit *>(it.value())) {
             line->setText(value.text());
+            line->setCursorPosition(0); // long values show their beginning
+        }
         else if (auto *list = qobject_cast<QComboBox *>(it.value()))
             list->setCurrentText(value.text().trimmed());
         else if (auto *date = qobject_cast<QDateEdit *>(it.value()))

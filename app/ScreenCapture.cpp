@@ -1,8 +1,10 @@
 #include "app/ScreenCapture.h"
 
+#include "app/EntitiesRegister.h"
 #include "app/GenerationWindow.h"
 #include "app/MainWindow.h"
 #include "app/Messages.h"
+#include "app/ResponsiblePersonsRegister.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -58,6 +60,23 @@ void ScheduleCapture(MainWindow &window, const CaptureOptions &options)
             });
         });
     }
+    if (!options.openRegister.isEmpty()) {
+        QObject::connect(&window, &MainWindow::startFinished, &window, [&window, options] {
+            QWidget *opened = nullptr;
+            if (options.openRegister == u"responsaveis") {
+                if (auto *people = window.OpenResponsiblePersons()) {
+                    people->Navigate(ResponsiblePersonsRegister::Move::First);
+                    opened = people;
+                }
+            } else {
+                opened = window.OpenChildWindow<EntitiesRegister>();
+            }
+            if (opened && options.tab >= 0) {
+                if (auto *tabs = opened->findChild<QTabWidget *>(QStringLiteral("PageControl")))
+                    tabs->setCurrentIndex(options.tab);
+            }
+        });
+    }
     if (options.file.isEmpty())
         return;
     const QString file = options.file;
@@ -70,6 +89,8 @@ void ScheduleCapture(MainWindow &window, const CaptureOptions &options)
         }
         QScreen *screen = QGuiApplication::primaryScreen();
         QPixmap picture = screen ? screen->grabWindow(0) : QPixmap();
+        if (auto *dialog = window.findChild<ResponsiblePersonsRegister *>())
+            picture = dialog->grab(); // a dialog of its own, over the frame
         if (picture.isNull() || picture.toImage().allGray()) {
             // Platforms that cannot read the screen: the active window alone.
             if (QWidget *active = QApplication::activeWindow())

@@ -15,7 +15,8 @@ struct CaptureOptions {
     bool openGenerator = false;
     bool confirm = false;    // press "Confirmar" once the generation window is ready
     bool showSqlTab = false; // Ctrl+F10 before the capture
-    int tab = -1;            // the generation window's tab shown at the capture
+    int tab = -1;            // the tab of the generation window (or of the register) shown at the capture
+    QString openRegister;    // "entidades" or "responsaveis": that register, on its first record
     bool answerDialogs = false; // message boxes answered at once (and printed on the standard error)
 };
 
