@@ -522,7 +522,14 @@ void ResponsiblePersonsRegister::Confirm()
 {
     if (!isEditing())
         return;
-    if (const std::optional<PersonProblem> problem = m_record->validate()) {
+    std::optional<PersonProblem> problem;
+    try {
+        problem = m_record->validate();
+    } catch (const std::exception &failure) {
+        ShowFailure(this, failure);
+        return;
+    }
+    if (problem) {
         Messages::current().show(this, problem->message);
         if (QWidget *editor = m_editors.value(problem->column))
             editor->setFocus();
@@ -575,6 +582,14 @@ void ResponsiblePersonsRegister::Delete()
     Browse();
     LoadList();
     ShowRecord();
+}
+
+void ResponsiblePersonsRegister::reject()
+{
+    // Esc closes the window while browsing; while editing it would lose the
+    // typed person, so only "&Cancelar" leaves editing.
+    if (!isEditing())
+        QDialog::reject();
 }
 
 // ---------------------------------------------------------------- entity field

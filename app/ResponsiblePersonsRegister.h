@@ -54,6 +54,9 @@ public:
     void Search();     // "Pesquisar"
     void OpenListRow(int row);
 
+protected:
+    void reject() override;
+
 private:
     QWidget *BuildRecordTab();
     QWidget *BuildListTab();

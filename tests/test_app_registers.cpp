@@ -271,6 +271,11 @@ private slots:
         QCOMPARE(office->currentText(), QStringLiteral("CONTROLE INTERNO"));
         QVERIFY(!Child(window, "CRC")->isEnabled());
 
+        // Esc does not throw the typed person away.
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(window.isVisible());
+        QVERIFY(window.isEditing());
+
         // Checks in order, each with its message; the CPF is shown punctuated once left.
         QLineEdit *cpf = Child(window, "CPF");
         Type(cpf, QStringLiteral("00000000000"));
@@ -357,6 +362,10 @@ private slots:
         ButtonOf(*people, "BtnVoltar")->click();
         QTRY_VERIFY(!guard);
         QCOMPARE(window.activeChild(), entities);
+
+        // In view mode the close button closes the register.
+        ButtonOf(*entities, "BtnFechar")->click();
+        QTRY_COMPARE(window.childWindowCount(), 0);
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shownTexts().join(" | ")));
     }
 };
