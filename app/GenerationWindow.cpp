@@ -754,7 +754,7 @@ void GenerationWindow::RunBegan()
     m_records->setValue(0);
     m_recordCount->clear();
     if (!m_wait) {
-        m_wait = new TfrmAguardeVista(this);
+        m_wait = new WaitWindow(this);
         m_wait->show();
     }
 }

@@ -31,7 +31,7 @@ class FileCheckList;
 class FileListView;
 class LogModel;
 class DataModule;
-class TfrmAguardeVista;
+class WaitWindow;
 
 // "GERADOR DE ARQUIVO": the window in which the user produces one delivery
 // for the court. It maps its controls to a GenerationRequest, runs the driver
@@ -144,7 +144,7 @@ private:
     FileCheckList *m_checkList = nullptr;
     QCheckBox *m_checkAll = nullptr;
     QPlainTextEdit *m_sql = nullptr;
-    QPointer<TfrmAguardeVista> m_wait;
+    QPointer<WaitWindow> m_wait;
     QString m_municipalityProblem;
 };
 

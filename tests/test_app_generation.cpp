@@ -433,8 +433,8 @@ private slots:
         QVERIFY(gate.thread.load() != QThread::currentThread());
         QTRY_COMPARE_WITH_TIMEOUT(Child<QLabel>(*window, "lblArquivoAtual")->text(),
                                   QStringLiteral("Iniciando Processo..."), kWait);
-        QVERIFY(window->findChild<TfrmAguardeVista *>());
-        QVERIFY(window->findChild<TfrmAguardeVista *>()->isVisible());
+        QVERIFY(window->findChild<WaitWindow *>());
+        QVERIFY(window->findChild<WaitWindow *>()->isVisible());
         gate.release.release();
         QTRY_VERIFY_WITH_TIMEOUT(!window->running(), kWait);
 
@@ -475,7 +475,7 @@ private slots:
         QVERIFY(confirm->isEnabled());
         QCOMPARE(Child<QPushButton>(*window, "BtnCancelar")->text(), QStringLiteral("Fechar"));
         QCOMPARE(Child<QLabel>(*window, "lblArquivoAtual")->text(), QString());
-        QVERIFY(!window->findChild<TfrmAguardeVista *>());
+        QVERIFY(!window->findChild<WaitWindow *>());
         QVERIFY(QFile::exists(f.installation.outputFolder + QStringLiteral("ACOMP_MENS/IDE.CSV")));
         QVERIFY(Child<QPlainTextEdit>(*window, "MemoSQL")->toPlainText().contains(QStringLiteral("-- ############ IDE")));
 

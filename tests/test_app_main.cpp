@@ -355,7 +355,7 @@ private slots:
         QWidget owner;
         owner.show();
         QVERIFY(QTest::qWaitForWindowActive(&owner));
-        auto *wait = new TfrmAguardeVista(&owner);
+        auto *wait = new WaitWindow(&owner);
         wait->show();
         QCOMPARE(wait->size(), QSize(400, 100));
         QVERIFY(wait->windowFlags() & Qt::FramelessWindowHint);
