@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -233,6 +234,15 @@ private slots:
         auto *list = Child<QTableView>(window, "DBGridLista");
         Child<QTabWidget>(window, "PageControl")->setCurrentIndex(1);
         QCOMPARE(PixelOfRow(list, 1), QColor(249, 249, 247));
+
+        // A title click sorts by its column, a second click on it the other way round.
+        auto *header = list->horizontalHeader();
+        emit header->sectionClicked(3);
+        QCOMPARE(list->model()->index(0, 3).data().toString(), QStringLiteral("ANA CONTADORA"));
+        emit header->sectionClicked(3);
+        QCOMPARE(list->model()->index(0, 3).data().toString(), QStringLiteral("BRUNO TESOUREIRO"));
+        emit header->sectionClicked(1);
+        QCOMPARE(list->model()->index(0, 1).data().toInt(), 1);
 
         // Navigation opens the people of the list in order.
         ButtonOf(window, "BtnUltimo")->click();
