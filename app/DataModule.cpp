@@ -2,11 +2,11 @@
 
 namespace sicom {
 
-TDM::TDM(SuiteConfiguration configuration) : m_configuration(std::move(configuration)) {}
+DataModule::DataModule(SuiteConfiguration configuration) : m_configuration(std::move(configuration)) {}
 
-TDM::~TDM() = default;
+DataModule::~DataModule() = default;
 
-Connection &TDM::Conexao()
+Connection &DataModule::Conexao()
 {
     if (m_connection && m_connection->isOpen())
         return *m_connection;
@@ -19,17 +19,17 @@ Connection &TDM::Conexao()
     return *m_connection;
 }
 
-bool TDM::connected() const
+bool DataModule::connected() const
 {
     return m_connection && m_connection->isOpen();
 }
 
-void TDM::Disconnect()
+void DataModule::Disconnect()
 {
     m_connection.reset();
 }
 
-ClientRow TDM::CdsCliente()
+ClientRow DataModule::CdsCliente()
 {
     ClientRow client;
     Cursor row = Conexao().query(QStringLiteral("SELECT CLNT1, MEXER, EMPRESA, HABITANTES FROM CADCLI"));

@@ -34,10 +34,10 @@ private:
 // The desktop program's data module: the configuration and the connection of
 // the user-interface thread. A generation run opens a connection of its own
 // on its own thread.
-class TDM {
+class DataModule {
 public:
-    explicit TDM(SuiteConfiguration configuration);
-    ~TDM();
+    explicit DataModule(SuiteConfiguration configuration);
+    ~DataModule();
 
     const SuiteConfiguration &configuration() const { return m_configuration; }
 

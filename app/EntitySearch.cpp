@@ -25,10 +25,10 @@ void PaintRows(QTableView *grid)
     // Alternating table greys and a sand-coloured current row, black text.
     QPalette palette = grid->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, TFrmPesquisaEmpresa::RowColour(0));
-        palette.setColor(group, QPalette::AlternateBase, TFrmPesquisaEmpresa::RowColour(1));
+        palette.setColor(group, QPalette::Base, EntitySearchWindow::RowColour(0));
+        palette.setColor(group, QPalette::AlternateBase, EntitySearchWindow::RowColour(1));
         palette.setColor(group, QPalette::Text, Qt::black);
-        palette.setColor(group, QPalette::Highlight, TFrmPesquisaEmpresa::SelectedRowColour());
+        palette.setColor(group, QPalette::Highlight, EntitySearchWindow::SelectedRowColour());
         palette.setColor(group, QPalette::HighlightedText, Qt::black);
     }
     grid->setPalette(palette);
@@ -37,17 +37,17 @@ void PaintRows(QTableView *grid)
 
 } // namespace
 
-QColor TFrmPesquisaEmpresa::RowColour(int row)
+QColor EntitySearchWindow::RowColour(int row)
 {
     return row % 2 == 0 ? QColor(239, 239, 230) : QColor(247, 247, 239);
 }
 
-QColor TFrmPesquisaEmpresa::SelectedRowColour()
+QColor EntitySearchWindow::SelectedRowColour()
 {
     return QColor(247, 222, 156);
 }
 
-TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(TDM &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+EntitySearchWindow::EntitySearchWindow(DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("FrmPesquisaEmpresa"));
     setWindowTitle(QStringLiteral("Pesquisa de Empresas"));
@@ -74,7 +74,7 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(TDM &dm, QWidget *parent) : QDialog(par
     m_grid->setColumnWidth(ColumnEmpresa, 90);
     PaintRows(m_grid);
     m_grid->installEventFilter(this);
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmPesquisaEmpresa::SortByColumn);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &EntitySearchWindow::SortByColumn);
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             accept();
@@ -103,7 +103,7 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(TDM &dm, QWidget *parent) : QDialog(par
     layout->addLayout(body);
 }
 
-void TFrmPesquisaEmpresa::showEvent(QShowEvent *event)
+void EntitySearchWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (m_opened)
@@ -116,7 +116,7 @@ void TFrmPesquisaEmpresa::showEvent(QShowEvent *event)
     m_grid->setFocus();
 }
 
-void TFrmPesquisaEmpresa::OpenList()
+void EntitySearchWindow::OpenList()
 {
     m_model->removeRows(0, m_model->rowCount());
     qint64 clientEntity = 0;
@@ -146,7 +146,7 @@ void TFrmPesquisaEmpresa::OpenList()
     GoToRow(start);
 }
 
-void TFrmPesquisaEmpresa::GoToRow(int row)
+void EntitySearchWindow::GoToRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
@@ -155,7 +155,7 @@ void TFrmPesquisaEmpresa::GoToRow(int row)
     m_grid->scrollTo(index);
 }
 
-void TFrmPesquisaEmpresa::SortByColumn(int column)
+void EntitySearchWindow::SortByColumn(int column)
 {
     if (column != ColumnEmpresa && column != ColumnNome)
         return;
@@ -165,7 +165,7 @@ void TFrmPesquisaEmpresa::SortByColumn(int column)
     GoToRow(0);
 }
 
-void TFrmPesquisaEmpresa::JumpToLetter(const QString &letter)
+void EntitySearchWindow::JumpToLetter(const QString &letter)
 {
     if (m_sortColumn != ColumnNome)
         SortByColumn(ColumnNome);
@@ -179,7 +179,7 @@ void TFrmPesquisaEmpresa::JumpToLetter(const QString &letter)
     }
 }
 
-bool TFrmPesquisaEmpresa::eventFilter(QObject *watched, QEvent *event)
+bool EntitySearchWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -202,17 +202,17 @@ bool TFrmPesquisaEmpresa::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-int TFrmPesquisaEmpresa::currentRow() const
+int EntitySearchWindow::currentRow() const
 {
     return m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : -1;
 }
 
-int TFrmPesquisaEmpresa::rowCount() const
+int EntitySearchWindow::rowCount() const
 {
     return m_model->rowCount();
 }
 
-EntityChoice TFrmPesquisaEmpresa::currentEntity() const
+EntityChoice EntitySearchWindow::currentEntity() const
 {
     EntityChoice choice;
     const int row = currentRow();
@@ -223,9 +223,9 @@ EntityChoice TFrmPesquisaEmpresa::currentEntity() const
     return choice;
 }
 
-EntityChoice PickEntity(QWidget *parent, TDM &dm)
+EntityChoice PickEntity(QWidget *parent, DataModule &dm)
 {
-    TFrmPesquisaEmpresa window(dm, parent);
+    EntitySearchWindow window(dm, parent);
     EntityChoice choice;
     if (window.exec() == QDialog::Accepted) {
         choice = window.currentEntity();

@@ -11,7 +11,7 @@ class QTableView;
 
 namespace sicom {
 
-class TDM;
+class DataModule;
 
 // The entity chosen in the search window.
 struct EntityChoice {
@@ -22,10 +22,10 @@ struct EntityChoice {
 
 // "Pesquisa de Empresas": the accounting entities (TABEMPRESA) to pick the
 // entity of a run from.
-class TFrmPesquisaEmpresa : public QDialog {
+class EntitySearchWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmPesquisaEmpresa(TDM &dm, QWidget *parent = nullptr);
+    explicit EntitySearchWindow(DataModule &dm, QWidget *parent = nullptr);
 
     // The row the grid is on (nothing when the list is empty).
     EntityChoice currentEntity() const;
@@ -50,7 +50,7 @@ private:
     void OpenList();
     void GoToRow(int row);
 
-    TDM &m_dm;
+    DataModule &m_dm;
     QTableView *m_grid = nullptr;
     QStandardItemModel *m_model = nullptr;
     int m_sortColumn = 1;
@@ -58,6 +58,6 @@ private:
 };
 
 // Shows the search window modally over `parent` and returns the choice.
-EntityChoice PickEntity(QWidget *parent, TDM &dm);
+EntityChoice PickEntity(QWidget *parent, DataModule &dm);
 
 } // namespace sicom

@@ -87,13 +87,13 @@ bool IsEnterKey(const QKeyEvent *key)
 
 // Carries what the run reports from the worker thread to the window's own
 // thread, in the order it happened.
-class TFRM_GERA_TXT::Relay : public GenerationObserver {
+class GenerationWindow::Relay : public GenerationObserver {
 public:
-    explicit Relay(TFRM_GERA_TXT *window) : m_window(window) {}
+    explicit Relay(GenerationWindow *window) : m_window(window) {}
 
     void fileBegun(int row, const FileRow &file) override
     {
-        post([row, file](TFRM_GERA_TXT &w) {
+        post([row, file](GenerationWindow &w) {
             w.m_files->fileBegun(row, file);
             w.m_records->setRange(0, 0); // busy: the records are not counted in advance
             w.m_recordCount->setText(QStringLiteral("0 registros"));
@@ -101,7 +101,7 @@ public:
     }
     void fileEnded(int row, const FileRow &file) override
     {
-        post([row, file](TFRM_GERA_TXT &w) {
+        post([row, file](GenerationWindow &w) {
             w.m_files->fileEnded(row, file);
             w.m_records->setRange(0, 1);
             w.m_records->setValue(1);
@@ -109,14 +109,14 @@ public:
     }
     void labelsChanged(const QString &currentFile, const QString &currentRecord) override
     {
-        post([currentFile, currentRecord](TFRM_GERA_TXT &w) {
+        post([currentFile, currentRecord](GenerationWindow &w) {
             w.m_currentFile->setText(currentFile);
             w.m_currentRecord->setText(currentRecord);
         });
     }
     void overallProgress(int value, int total) override
     {
-        post([value, total](TFRM_GERA_TXT &w) {
+        post([value, total](GenerationWindow &w) {
             // The monthly run counts 35 files against 31: the bar stays full at the end.
             w.m_overall->setRange(0, std::max(total, 1));
             w.m_overall->setValue(std::min(value, std::max(total, 1)));
@@ -124,21 +124,21 @@ public:
     }
     void recordProgress(qint64 records) override
     {
-        post([records](TFRM_GERA_TXT &w) {
+        post([records](GenerationWindow &w) {
             w.m_recordCount->setText(records == 1 ? QStringLiteral("1 registro")
                                                   : QStringLiteral("%L1 registros").arg(records));
         });
     }
     void problemLogged(const LogEntry &entry, const QString &counterLabel) override
     {
-        post([entry, counterLabel](TFRM_GERA_TXT &w) {
+        post([entry, counterLabel](GenerationWindow &w) {
             w.m_log->append(entry);
             w.m_errorCounter->setText(counterLabel);
         });
     }
     void statementSent(const QString &text) override
     {
-        post([text](TFRM_GERA_TXT &w) {
+        post([text](GenerationWindow &w) {
             QTextCursor end = w.m_sql->textCursor();
             end.movePosition(QTextCursor::End);
             end.insertText(text);
@@ -146,17 +146,17 @@ public:
     }
     void message(const UserMessage &message) override
     {
-        post([message](TFRM_GERA_TXT &w) { Messages::current().show(&w, message); });
+        post([message](GenerationWindow &w) { Messages::current().show(&w, message); });
     }
     void runStarted() override
     {
-        post([](TFRM_GERA_TXT &w) { w.RunBegan(); });
+        post([](GenerationWindow &w) { w.RunBegan(); });
     }
 
 private:
-    void post(std::function<void(TFRM_GERA_TXT &)> call)
+    void post(std::function<void(GenerationWindow &)> call)
     {
-        TFRM_GERA_TXT *window = m_window;
+        GenerationWindow *window = m_window;
         // The driver clears its cancel flag when the run starts: a cancel
         // pressed before that moment is passed on again here.
         if (window->m_cancelWanted)
@@ -164,12 +164,12 @@ private:
         QMetaObject::invokeMethod(window, [window, call = std::move(call)] { call(*window); }, Qt::QueuedConnection);
     }
 
-    TFRM_GERA_TXT *m_window;
+    GenerationWindow *m_window;
 };
 
 // ---------------------------------------------------------------- construction
 
-TFRM_GERA_TXT::TFRM_GERA_TXT(TDM &dm, QWidget *parent)
+GenerationWindow::GenerationWindow(DataModule &dm, QWidget *parent)
     : QWidget(parent), m_dm(dm), m_driver(std::make_unique<GenerationDriver>(dm.configuration()))
 {
     setObjectName(QStringLiteral("FRM_GERA_TXT"));
@@ -191,10 +191,10 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(TDM &dm, QWidget *parent)
 
     auto *sqlShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F10), this);
     sqlShortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(sqlShortcut, &QShortcut::activated, this, &TFRM_GERA_TXT::ToggleSqlTab);
+    connect(sqlShortcut, &QShortcut::activated, this, &GenerationWindow::ToggleSqlTab);
 }
 
-TFRM_GERA_TXT::~TFRM_GERA_TXT()
+GenerationWindow::~GenerationWindow()
 {
     // The window is never closed during a run; this only guards the program's end.
     if (m_thread) {
@@ -205,7 +205,7 @@ TFRM_GERA_TXT::~TFRM_GERA_TXT()
     }
 }
 
-QWidget *TFRM_GERA_TXT::BuildSelectionPanel()
+QWidget *GenerationWindow::BuildSelectionPanel()
 {
     auto *panel = new QFrame;
     panel->setObjectName(QStringLiteral("PnlSelecao"));
@@ -243,7 +243,7 @@ QWidget *TFRM_GERA_TXT::BuildSelectionPanel()
     m_folderButton = new QToolButton(panel);
     m_folderButton->setObjectName(QStringLiteral("BtnCaminho"));
     m_folderButton->setText(QStringLiteral("..."));
-    connect(m_folderButton, &QToolButton::clicked, this, &TFRM_GERA_TXT::ChooseFolder);
+    connect(m_folderButton, &QToolButton::clicked, this, &GenerationWindow::ChooseFolder);
     folderRow->addWidget(m_folder);
     folderRow->addWidget(m_folderButton);
     layout->addLayout(folderRow);
@@ -257,7 +257,7 @@ QWidget *TFRM_GERA_TXT::BuildSelectionPanel()
     m_entityButton->setObjectName(QStringLiteral("BtnPesquisaEntidade"));
     m_entityButton->setIcon(SearchPicture());
     m_entityButton->setToolTip(QStringLiteral("Pesquisar entidades"));
-    connect(m_entityButton, &QToolButton::clicked, this, &TFRM_GERA_TXT::ChooseEntity);
+    connect(m_entityButton, &QToolButton::clicked, this, &GenerationWindow::ChooseEntity);
     m_entityName = new QLabel(panel);
     m_entityName->setObjectName(QStringLiteral("lblNomeEntidade"));
     m_entityName->setTextFormat(Qt::PlainText);
@@ -328,8 +328,8 @@ QWidget *TFRM_GERA_TXT::BuildSelectionPanel()
         button->setMinimumWidth(110);
         button->setAutoDefault(false);
     }
-    connect(m_cancelClose, &QPushButton::clicked, this, &TFRM_GERA_TXT::CancelOrClose);
-    connect(m_confirm, &QPushButton::clicked, this, &TFRM_GERA_TXT::RunGeneration);
+    connect(m_cancelClose, &QPushButton::clicked, this, &GenerationWindow::CancelOrClose);
+    connect(m_confirm, &QPushButton::clicked, this, &GenerationWindow::RunGeneration);
     buttons->addWidget(m_cancelClose);
     buttons->addWidget(m_confirm);
     layout->addSpacing(8);
@@ -342,7 +342,7 @@ QWidget *TFRM_GERA_TXT::BuildSelectionPanel()
     return panel;
 }
 
-QWidget *TFRM_GERA_TXT::BuildGenerationTab()
+QWidget *GenerationWindow::BuildGenerationTab()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -409,7 +409,7 @@ QWidget *TFRM_GERA_TXT::BuildGenerationTab()
     return page;
 }
 
-QWidget *TFRM_GERA_TXT::BuildLogTab()
+QWidget *GenerationWindow::BuildLogTab()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -437,7 +437,7 @@ QWidget *TFRM_GERA_TXT::BuildLogTab()
     return page;
 }
 
-QWidget *TFRM_GERA_TXT::BuildFilesTab()
+QWidget *GenerationWindow::BuildFilesTab()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -459,12 +459,12 @@ QWidget *TFRM_GERA_TXT::BuildFilesTab()
     m_checkAll = new QCheckBox(QStringLiteral("Marcar/Desmarcar Todos."), page);
     m_checkAll->setObjectName(QStringLiteral("chkMarcarTodos"));
     m_checkAll->setChecked(true);
-    connect(m_checkAll, &QCheckBox::toggled, this, &TFRM_GERA_TXT::CheckAllFiles);
+    connect(m_checkAll, &QCheckBox::toggled, this, &GenerationWindow::CheckAllFiles);
     layout->addWidget(m_checkAll);
     return page;
 }
 
-QWidget *TFRM_GERA_TXT::BuildSqlTab()
+QWidget *GenerationWindow::BuildSqlTab()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -481,25 +481,25 @@ QWidget *TFRM_GERA_TXT::BuildSqlTab()
     return page;
 }
 
-QString TFRM_GERA_TXT::MonthItem(int month)
+QString GenerationWindow::MonthItem(int month)
 {
     return kMonths.value(month - 1);
 }
 
 // ---------------------------------------------------------------- showing
 
-void TFRM_GERA_TXT::showEvent(QShowEvent *event)
+void GenerationWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_ready && !m_showQueued) {
         m_showQueued = true;
         // After the window is on the screen: reading the choices may open the
         // entity search.
-        QMetaObject::invokeMethod(this, &TFRM_GERA_TXT::ShowWindow, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &GenerationWindow::ShowWindow, Qt::QueuedConnection);
     }
 }
 
-void TFRM_GERA_TXT::SelectRemembered(QComboBox *list, const QString &value, int significant)
+void GenerationWindow::SelectRemembered(QComboBox *list, const QString &value, int significant)
 {
     // The first item whose leading characters match; the walk ends on the last item otherwise.
     const QString wanted = value.left(significant);
@@ -513,7 +513,7 @@ void TFRM_GERA_TXT::SelectRemembered(QComboBox *list, const QString &value, int 
     list->setCurrentIndex(index);
 }
 
-void TFRM_GERA_TXT::ApplyRememberedChoices()
+void GenerationWindow::ApplyRememberedChoices()
 {
     RememberedChoices choices;
     try {
@@ -530,7 +530,7 @@ void TFRM_GERA_TXT::ApplyRememberedChoices()
     m_procurement->setChecked(choices.skipProcurementNumber);
 }
 
-void TFRM_GERA_TXT::ShowWindow()
+void GenerationWindow::ShowWindow()
 {
     m_tabs->setTabVisible(TabLog, false);
     m_tabs->setTabVisible(TabSql, false);
@@ -548,7 +548,7 @@ void TFRM_GERA_TXT::ShowWindow()
 
 // ---------------------------------------------------------------- entity
 
-void TFRM_GERA_TXT::LookUpEntity()
+void GenerationWindow::LookUpEntity()
 {
     if (m_lookingUp)
         return;
@@ -592,7 +592,7 @@ void TFRM_GERA_TXT::LookUpEntity()
     }
 }
 
-void TFRM_GERA_TXT::ChooseEntity()
+void GenerationWindow::ChooseEntity()
 {
     const EntityChoice choice = m_picker ? m_picker(this) : PickEntity(this, m_dm);
     if (choice.confirmed) {
@@ -603,7 +603,7 @@ void TFRM_GERA_TXT::ChooseEntity()
         m_entity->setFocus();
 }
 
-void TFRM_GERA_TXT::DocumentTypeChosen()
+void GenerationWindow::DocumentTypeChosen()
 {
     const int type = m_type->checkedId();
     if (type < 0)
@@ -636,7 +636,7 @@ void TFRM_GERA_TXT::DocumentTypeChosen()
                                                              "Programas")));
 }
 
-void TFRM_GERA_TXT::CheckInhabitants()
+void GenerationWindow::CheckInhabitants()
 {
     try {
         if (m_dm.CdsCliente().HABITANTES <= 0)
@@ -647,12 +647,12 @@ void TFRM_GERA_TXT::CheckInhabitants()
     }
 }
 
-void TFRM_GERA_TXT::CheckAllFiles()
+void GenerationWindow::CheckAllFiles()
 {
     m_checkList->CheckAll(m_checkAll->isChecked());
 }
 
-void TFRM_GERA_TXT::ChooseFolder()
+void GenerationWindow::ChooseFolder()
 {
     QString chosen = Messages::current().chooseFolder(this, QStringLiteral("Salvar Arquivos em"), m_folder->text());
     if (chosen.isEmpty())
@@ -665,7 +665,7 @@ void TFRM_GERA_TXT::ChooseFolder()
 
 // ---------------------------------------------------------------- keyboard
 
-bool TFRM_GERA_TXT::eventFilter(QObject *watched, QEvent *event)
+bool GenerationWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -687,12 +687,12 @@ bool TFRM_GERA_TXT::eventFilter(QObject *watched, QEvent *event)
         // Leaving the field for another control of the window, not for another window.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && m_ready && !m_lookingUp)
-            QMetaObject::invokeMethod(this, &TFRM_GERA_TXT::LookUpEntity, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &GenerationWindow::LookUpEntity, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TFRM_GERA_TXT::ToggleSqlTab()
+void GenerationWindow::ToggleSqlTab()
 {
     if (!m_tabs->isTabVisible(TabSql)) {
         m_tabs->setTabVisible(TabSql, true);
@@ -705,7 +705,7 @@ void TFRM_GERA_TXT::ToggleSqlTab()
 
 // ---------------------------------------------------------------- the run
 
-GenerationRequest TFRM_GERA_TXT::request() const
+GenerationRequest GenerationWindow::request() const
 {
     GenerationRequest request;
     if (const int type = m_type->checkedId(); type >= 0)
@@ -722,7 +722,7 @@ GenerationRequest TFRM_GERA_TXT::request() const
     return request;
 }
 
-void TFRM_GERA_TXT::RunGeneration()
+void GenerationWindow::RunGeneration()
 {
     if (m_running)
         return; // a new run never starts while files of the previous one are being written
@@ -737,11 +737,11 @@ void TFRM_GERA_TXT::RunGeneration()
     m_relay = std::make_unique<Relay>(this);
     m_thread = QThread::create([this, wanted] { m_outcome = m_driver->RunGeneration(wanted, m_relay.get()); });
     m_thread->setObjectName(QStringLiteral("GeracaoArquivos"));
-    connect(m_thread, &QThread::finished, this, &TFRM_GERA_TXT::RunEnded, Qt::QueuedConnection);
+    connect(m_thread, &QThread::finished, this, &GenerationWindow::RunEnded, Qt::QueuedConnection);
     m_thread->start();
 }
 
-void TFRM_GERA_TXT::RunBegan()
+void GenerationWindow::RunBegan()
 {
     // The inputs passed the driver's checks: the run is under way.
     m_cancelClose->setText(kCancel);
@@ -754,12 +754,12 @@ void TFRM_GERA_TXT::RunBegan()
     m_records->setValue(0);
     m_recordCount->clear();
     if (!m_wait) {
-        m_wait = new TfrmAguardeVista(this);
+        m_wait = new WaitWindow(this);
         m_wait->show();
     }
 }
 
-void TFRM_GERA_TXT::RunEnded()
+void GenerationWindow::RunEnded()
 {
     if (m_thread) {
         m_thread->wait();
@@ -774,7 +774,7 @@ void TFRM_GERA_TXT::RunEnded()
     emit runFinished();
 }
 
-void TFRM_GERA_TXT::ShowOutcome(const RunOutcome &outcome)
+void GenerationWindow::ShowOutcome(const RunOutcome &outcome)
 {
     switch (outcome.state) {
     case RunOutcome::State::Refused:
@@ -814,7 +814,7 @@ void TFRM_GERA_TXT::ShowOutcome(const RunOutcome &outcome)
     Messages::current().show(this, outcome.closing);
 }
 
-void TFRM_GERA_TXT::FocusField(InputField field)
+void GenerationWindow::FocusField(InputField field)
 {
     switch (field) {
     case InputField::DocumentType:
@@ -843,7 +843,7 @@ void TFRM_GERA_TXT::FocusField(InputField field)
     }
 }
 
-void TFRM_GERA_TXT::CancelOrClose()
+void GenerationWindow::CancelOrClose()
 {
     if (m_cancelClose->text() == kClose) {
         // The frame around the window goes with it.
@@ -865,7 +865,7 @@ void TFRM_GERA_TXT::CancelOrClose()
     Messages::current().show(this, Notice(QStringLiteral("Processo Cancelado!")));
 }
 
-void TFRM_GERA_TXT::closeEvent(QCloseEvent *event)
+void GenerationWindow::closeEvent(QCloseEvent *event)
 {
     if (m_running) {
         Messages::current().show(this, Notice(QStringLiteral("A geração dos arquivos está em andamento. Clique em "

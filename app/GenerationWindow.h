@@ -30,20 +30,20 @@ namespace sicom {
 class FileCheckList;
 class FileListView;
 class LogModel;
-class TDM;
-class TfrmAguardeVista;
+class DataModule;
+class WaitWindow;
 
 // "GERADOR DE ARQUIVO": the window in which the user produces one delivery
 // for the court. It maps its controls to a GenerationRequest, runs the driver
 // on a worker thread with a connection of its own, and shows what the run
 // reports as it goes.
-class TFRM_GERA_TXT : public QWidget {
+class GenerationWindow : public QWidget {
     Q_OBJECT
 public:
     enum Tab { TabGeneration = 0, TabLog = 1, TabFiles = 2, TabSql = 3 };
 
-    explicit TFRM_GERA_TXT(TDM &dm, QWidget *parent = nullptr);
-    ~TFRM_GERA_TXT() override;
+    explicit GenerationWindow(DataModule &dm, QWidget *parent = nullptr);
+    ~GenerationWindow() override;
 
     // The driver keeps the last run's context, log, file rows and statements.
     GenerationDriver &driver() { return *m_driver; }
@@ -103,7 +103,7 @@ private:
     void RunEnded();
     void ShowOutcome(const RunOutcome &outcome);
 
-    TDM &m_dm;
+    DataModule &m_dm;
     std::unique_ptr<GenerationDriver> m_driver;
     EntityPicker m_picker;
     QThread *m_thread = nullptr;
@@ -144,7 +144,7 @@ private:
     FileCheckList *m_checkList = nullptr;
     QCheckBox *m_checkAll = nullptr;
     QPlainTextEdit *m_sql = nullptr;
-    QPointer<TfrmAguardeVista> m_wait;
+    QPointer<WaitWindow> m_wait;
     QString m_municipalityProblem;
 };
 

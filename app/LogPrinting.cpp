@@ -9,7 +9,7 @@
 
 namespace sicom {
 
-void PrintSavedLog(QWidget *parent, TDM &dm)
+void PrintSavedLog(QWidget *parent, DataModule &dm)
 {
     SavedLog saved;
     try {

@@ -4,10 +4,10 @@ class QWidget;
 
 namespace sicom {
 
-class TDM;
+class DataModule;
 
 // Prints the last saved validation log of the configured year through a
 // print preview; "Arquivo de Log não Econtrado!" when there is none.
-void PrintSavedLog(QWidget *parent, TDM &dm);
+void PrintSavedLog(QWidget *parent, DataModule &dm);
 
 } // namespace sicom

@@ -3,10 +3,12 @@
 #include <QThread>
 
 #include "app/DataModule.h"
+#include "app/EntitiesRegister.h"
 #include "app/GenerationWindow.h"
 #include "app/LogPrinting.h"
 #include "app/Messages.h"
 #include "app/Pictures.h"
+#include "app/ResponsiblePersonsRegister.h"
 #include "app/Version.h"
 #include "data/IniFile.h"
 
@@ -88,7 +90,7 @@ void ScrollingText::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------- main window
 
-TFRM_PRINCIPAL::TFRM_PRINCIPAL(TDM &dm, QWidget *parent) : QMainWindow(parent), m_dm(dm)
+MainWindow::MainWindow(DataModule &dm, QWidget *parent) : QMainWindow(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("FRM_PRINCIPAL"));
     setWindowTitle(QStringLiteral("QOMA 8.0 - MÓDULO GERADOR CSV "));
@@ -138,7 +140,7 @@ TFRM_PRINCIPAL::TFRM_PRINCIPAL(TDM &dm, QWidget *parent) : QMainWindow(parent), 
     CollapseGroups();
 }
 
-QWidget *TFRM_PRINCIPAL::BuildHeader()
+QWidget *MainWindow::BuildHeader()
 {
     auto *band = new QFrame(this);
     band->setObjectName(QStringLiteral("PnlTopo"));
@@ -165,7 +167,7 @@ QWidget *TFRM_PRINCIPAL::BuildHeader()
     return band;
 }
 
-QWidget *TFRM_PRINCIPAL::BuildGroupBar()
+QWidget *MainWindow::BuildGroupBar()
 {
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("GrupoBar"));
@@ -176,7 +178,8 @@ QWidget *TFRM_PRINCIPAL::BuildGroupBar()
     layout->setSpacing(4);
 
     const auto child = [this](auto window) { return [this, window] { OpenChildWindow(window); }; };
-    const WindowFactory generator = [](TDM &dm, QWidget *parent) { return new TFRM_GERA_TXT(dm, parent); };
+    const WindowFactory generator = [](DataModule &dm, QWidget *parent) { return new GenerationWindow(dm, parent); };
+    const WindowFactory entities = [](DataModule &dm, QWidget *parent) { return new EntitiesRegister(dm, parent); };
     const int registerPicture = int(ButtonPicture::Register);
     // A register's button is enabled by giving it the action that opens its window.
     const QList<GroupButton> generation = {
@@ -188,14 +191,15 @@ QWidget *TFRM_PRINCIPAL::BuildGroupBar()
          [this] { OpenPortal(); }},
     };
     const QList<GroupButton> settings = {
-        {QStringLiteral("BtnEntidades"), QStringLiteral("Entidades"), registerPicture, {}},
+        {QStringLiteral("BtnEntidades"), QStringLiteral("Entidades"), registerPicture, child(entities)},
         {QStringLiteral("BtnReceitas"), QStringLiteral("Código Receitas "), registerPicture, {}},
         {QStringLiteral("BtnElemento"), QStringLiteral("Elemento Despesa"), registerPicture, {}},
         {QStringLiteral("BtnUnidade"), QStringLiteral("Unidade Orçamentária"), registerPicture, {}},
         {QStringLiteral("BtnFonte"), QStringLiteral("Fonte de Recursos"), registerPicture, {}},
         {QStringLiteral("BtnExtras"), QStringLiteral("Extras Orçamentárias"), registerPicture, {}},
         {QStringLiteral("BtnImportarElemento"), QStringLiteral("Importar Elemento Despesa"), int(ButtonPicture::Import), {}},
-        {QStringLiteral("BtnResponsaveis"), QStringLiteral("Responsaveis"), int(ButtonPicture::People), {}},
+        {QStringLiteral("BtnResponsaveis"), QStringLiteral("Responsaveis"), int(ButtonPicture::People),
+         [this] { OpenResponsiblePersons(); }},
     };
     layout->addWidget(BuildGroup(QStringLiteral("GrupoGerador"), QStringLiteral("Gerador CSV"), generation));
     layout->addWidget(BuildGroup(QStringLiteral("GrupoConfiguracoes"), QStringLiteral("Configurações"), settings));
@@ -203,7 +207,7 @@ QWidget *TFRM_PRINCIPAL::BuildGroupBar()
     return bar;
 }
 
-QWidget *TFRM_PRINCIPAL::BuildGroup(const QString &name, const QString &caption, const QList<GroupButton> &buttons)
+QWidget *MainWindow::BuildGroup(const QString &name, const QString &caption, const QList<GroupButton> &buttons)
 {
     auto *group = new QWidget(this);
     group->setObjectName(name);
@@ -254,7 +258,7 @@ QWidget *TFRM_PRINCIPAL::BuildGroup(const QString &name, const QString &caption,
     return group;
 }
 
-void TFRM_PRINCIPAL::BuildStatusBar()
+void MainWindow::BuildStatusBar()
 {
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("BarraStatus"));
@@ -276,7 +280,7 @@ void TFRM_PRINCIPAL::BuildStatusBar()
     tick->start(100);
 }
 
-void TFRM_PRINCIPAL::CollapseGroups()
+void MainWindow::CollapseGroups()
 {
     for (QToolButton *header : m_groupHeaders) {
         header->setChecked(true); // makes toggled fire below whatever the state was
@@ -284,17 +288,17 @@ void TFRM_PRINCIPAL::CollapseGroups()
     }
 }
 
-void TFRM_PRINCIPAL::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!m_firstShowQueued) {
         m_firstShowQueued = true;
         // Once the frame is on the screen, so that a failure is shown over it.
-        QMetaObject::invokeMethod(this, &TFRM_PRINCIPAL::FirstShown, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MainWindow::FirstShown, Qt::QueuedConnection);
     }
 }
 
-void TFRM_PRINCIPAL::FirstShown()
+void MainWindow::FirstShown()
 {
     setWindowTitle(windowTitle() + QStringLiteral("  -  Versão: ") + ProgramVersion());
     m_version->setText(QStringLiteral("Vrs.") + ProgramVersion());
@@ -313,11 +317,11 @@ void TFRM_PRINCIPAL::FirstShown()
             m_clientFailure = std::current_exception();
         }
     });
-    connect(m_connecting, &QThread::finished, this, &TFRM_PRINCIPAL::Connected);
+    connect(m_connecting, &QThread::finished, this, &MainWindow::Connected);
     m_connecting->start();
 }
 
-void TFRM_PRINCIPAL::Connected()
+void MainWindow::Connected()
 {
     m_client->setText(m_clientPlaceholder);
     if (m_connectFailure) {
@@ -348,7 +352,7 @@ void TFRM_PRINCIPAL::Connected()
     emit startFinished();
 }
 
-TFRM_PRINCIPAL::~TFRM_PRINCIPAL()
+MainWindow::~MainWindow()
 {
     // An attempt still under way ends within the connect timeout.
     if (m_connecting)
@@ -357,18 +361,18 @@ TFRM_PRINCIPAL::~TFRM_PRINCIPAL()
 
 // ---------------------------------------------------------------- working windows
 
-QWidget *TFRM_PRINCIPAL::activeChild() const
+QWidget *MainWindow::activeChild() const
 {
     const QList<QMdiSubWindow *> frames = m_mdi->subWindowList();
     return frames.isEmpty() ? nullptr : frames.first()->widget();
 }
 
-int TFRM_PRINCIPAL::childWindowCount() const
+int MainWindow::childWindowCount() const
 {
     return int(m_mdi->subWindowList().size());
 }
 
-bool TFRM_PRINCIPAL::CloseActiveChild()
+bool MainWindow::CloseActiveChild()
 {
     m_center->hide();
     m_mdi->show();
@@ -381,7 +385,7 @@ bool TFRM_PRINCIPAL::CloseActiveChild()
     return true;
 }
 
-QWidget *TFRM_PRINCIPAL::OpenChildWindow(const WindowFactory &create)
+QWidget *MainWindow::OpenChildWindow(const WindowFactory &create)
 {
     // The windows use the connection: none opens while it is being made.
     if (m_connecting && m_connecting->isRunning())
@@ -389,7 +393,14 @@ QWidget *TFRM_PRINCIPAL::OpenChildWindow(const WindowFactory &create)
     if (!CloseActiveChild())
         return nullptr;
     setUpdatesEnabled(false);
-    QWidget *window = create(m_dm, nullptr);
+    QWidget *window = nullptr;
+    try {
+        window = create(m_dm, nullptr);
+    } catch (const std::exception &failure) {
+        setUpdatesEnabled(true);
+        ShowFailure(this, failure);
+        return nullptr;
+    }
     QMdiSubWindow *frame = m_mdi->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setWindowIcon(window->windowIcon());
@@ -399,7 +410,7 @@ QWidget *TFRM_PRINCIPAL::OpenChildWindow(const WindowFactory &create)
     return window;
 }
 
-void TFRM_PRINCIPAL::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     for (QMdiSubWindow *frame : m_mdi->subWindowList()) {
         if (frame->isVisible() && !frame->close()) {
@@ -410,12 +421,30 @@ void TFRM_PRINCIPAL::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TFRM_PRINCIPAL::PrintSavedLog()
+ResponsiblePersonsRegister *MainWindow::OpenResponsiblePersons()
+{
+    if (m_connecting && m_connecting->isRunning())
+        return nullptr;
+    ResponsiblePersonsRegister *dialog = nullptr;
+    try {
+        dialog = new ResponsiblePersonsRegister(m_dm, this);
+    } catch (const std::exception &failure) {
+        ShowFailure(this, failure);
+        return nullptr;
+    }
+    // Modal over the frame, whatever working window is open; gone once closed.
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    return dialog;
+}
+
+void MainWindow::PrintSavedLog()
 {
     sicom::PrintSavedLog(this, m_dm);
 }
 
-void TFRM_PRINCIPAL::OpenPortal()
+void MainWindow::OpenPortal()
 {
     const QString address = PortalAddress(m_dm.configuration());
     if (!Messages::current().openAddress(address))

@@ -16,7 +16,8 @@ class QToolButton;
 
 namespace sicom {
 
-class TDM;
+class DataModule;
+class ResponsiblePersonsRegister;
 
 // The court's SICOM portal: key PortalSicom of section SICOM in qoma.ini.
 inline constexpr char kDefaultPortalAddress[] = "https://portalsicom1.tce.mg.gov.br";
@@ -42,26 +43,28 @@ private:
 // The program's frame: a header band, a group bar with the program's
 // functions, the working window in the middle (one at a time) and a status
 // bar with the client, the financial year and the version.
-class TFRM_PRINCIPAL : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFRM_PRINCIPAL(TDM &dm, QWidget *parent = nullptr);
-    ~TFRM_PRINCIPAL() override;
+    explicit MainWindow(DataModule &dm, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Closes the working window that is open (false when it refuses, as the
     // generation window does during a run), then creates the new one
     // maximised in the frame. Returns the new window or nullptr.
-    using WindowFactory = std::function<QWidget *(TDM &dm, QWidget *parent)>;
+    using WindowFactory = std::function<QWidget *(DataModule &dm, QWidget *parent)>;
     QWidget *OpenChildWindow(const WindowFactory &create);
     template <class Window>
     Window *OpenChildWindow()
     {
-        return static_cast<Window *>(OpenChildWindow([](TDM &dm, QWidget *parent) { return new Window(dm, parent); }));
+        return static_cast<Window *>(OpenChildWindow([](DataModule &dm, QWidget *parent) { return new Window(dm, parent); }));
     }
     bool CloseActiveChild();
     QWidget *activeChild() const;
     int childWindowCount() const;
 
+    // "Responsaveis": the register as a modal dialog over the frame.
+    ResponsiblePersonsRegister *OpenResponsiblePersons();
     void PrintSavedLog();
     void OpenPortal();
 
@@ -90,7 +93,7 @@ private:
     void FirstShown();
     void Connected();
 
-    TDM &m_dm;
+    DataModule &m_dm;
     QWidget *m_center = nullptr; // PCenter
     QMdiArea *m_mdi = nullptr;
     QLabel *m_clock = nullptr;

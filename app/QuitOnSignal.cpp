@@ -17,9 +17,9 @@ QuitOnSignal::QuitOnSignal(QMainWindow &window)
 
 void QuitOnSignal::quitWhenIdle()
 {
-    for (TFRM_GERA_TXT *generation : m_window.findChildren<TFRM_GERA_TXT *>()) {
+    for (GenerationWindow *generation : m_window.findChildren<GenerationWindow *>()) {
         if (generation->running()) {
-            connect(generation, &TFRM_GERA_TXT::runFinished, this, &QuitOnSignal::quitWhenIdle, Qt::UniqueConnection);
+            connect(generation, &GenerationWindow::runFinished, this, &QuitOnSignal::quitWhenIdle, Qt::UniqueConnection);
             generation->driver().Cancel();
             return;
         }

@@ -1,8 +1,10 @@
 #include "app/ScreenCapture.h"
 
+#include "app/EntitiesRegister.h"
 #include "app/GenerationWindow.h"
 #include "app/MainWindow.h"
 #include "app/Messages.h"
+#include "app/ResponsiblePersonsRegister.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -18,7 +20,7 @@ namespace sicom {
 
 namespace {
 
-void WhenReady(TFRM_GERA_TXT *window, const std::function<void()> &action)
+void WhenReady(GenerationWindow *window, const std::function<void()> &action)
 {
     if (window->ready()) {
         action();
@@ -39,15 +41,15 @@ public:
     }
 };
 
-void ScheduleCapture(TFRM_PRINCIPAL &window, const CaptureOptions &options)
+void ScheduleCapture(MainWindow &window, const CaptureOptions &options)
 {
     if (options.answerDialogs) {
         static PrintingAnswerer answerer; // lives until the program ends
         Messages::replace(&answerer);
     }
     if (options.openGenerator) {
-        QObject::connect(&window, &TFRM_PRINCIPAL::startFinished, &window, [&window, options] {
-            auto *generator = window.OpenChildWindow<TFRM_GERA_TXT>();
+        QObject::connect(&window, &MainWindow::startFinished, &window, [&window, options] {
+            auto *generator = window.OpenChildWindow<GenerationWindow>();
             if (!generator)
                 return;
             WhenReady(generator, [generator, options] {
@@ -58,18 +60,37 @@ void ScheduleCapture(TFRM_PRINCIPAL &window, const CaptureOptions &options)
             });
         });
     }
+    if (!options.openRegister.isEmpty()) {
+        QObject::connect(&window, &MainWindow::startFinished, &window, [&window, options] {
+            QWidget *opened = nullptr;
+            if (options.openRegister == u"responsaveis") {
+                if (auto *people = window.OpenResponsiblePersons()) {
+                    people->Navigate(ResponsiblePersonsRegister::Move::First);
+                    opened = people;
+                }
+            } else {
+                opened = window.OpenChildWindow<EntitiesRegister>();
+            }
+            if (opened && options.tab >= 0) {
+                if (auto *tabs = opened->findChild<QTabWidget *>(QStringLiteral("PageControl")))
+                    tabs->setCurrentIndex(options.tab);
+            }
+        });
+    }
     if (options.file.isEmpty())
         return;
     const QString file = options.file;
     const int tab = options.tab;
     QTimer::singleShot(options.delayMs, qApp, [file, tab, &window] {
-        if (auto *generator = qobject_cast<TFRM_GERA_TXT *>(window.activeChild()); generator && tab >= 0) {
+        if (auto *generator = qobject_cast<GenerationWindow *>(window.activeChild()); generator && tab >= 0) {
             if (auto *tabs = generator->findChild<QTabWidget *>(QStringLiteral("PageControl")))
                 tabs->setCurrentIndex(tab);
             QApplication::processEvents();
         }
         QScreen *screen = QGuiApplication::primaryScreen();
         QPixmap picture = screen ? screen->grabWindow(0) : QPixmap();
+        if (auto *dialog = window.findChild<ResponsiblePersonsRegister *>())
+            picture = dialog->grab(); // a dialog of its own, over the frame
         if (picture.isNull() || picture.toImage().allGray()) {
             // Platforms that cannot read the screen: the active window alone.
             if (QWidget *active = QApplication::activeWindow())

@@ -11,7 +11,7 @@
 
 namespace sicom {
 
-TfrmAguardeVista::TfrmAguardeVista(QWidget *parent)
+WaitWindow::WaitWindow(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("frmAguardeVista"));
@@ -48,17 +48,17 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget *parent)
     layout->addLayout(texts, 1);
 }
 
-TfrmAguardeVista::~TfrmAguardeVista()
+WaitWindow::~WaitWindow()
 {
     restoreCursor();
 }
 
-void TfrmAguardeVista::setDetail(const QString &text)
+void WaitWindow::setDetail(const QString &text)
 {
     m_detail->setText(text);
 }
 
-void TfrmAguardeVista::showEvent(QShowEvent *event)
+void WaitWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (const QScreen *screen = this->screen())
@@ -70,13 +70,13 @@ void TfrmAguardeVista::showEvent(QShowEvent *event)
     repaint();
 }
 
-void TfrmAguardeVista::hideEvent(QHideEvent *event)
+void WaitWindow::hideEvent(QHideEvent *event)
 {
     restoreCursor();
     QWidget::hideEvent(event);
 }
 
-void TfrmAguardeVista::restoreCursor()
+void WaitWindow::restoreCursor()
 {
     if (m_cursorSet) {
         QApplication::restoreOverrideCursor();

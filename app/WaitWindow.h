@@ -9,11 +9,11 @@ namespace sicom {
 
 // "Aguarde...": a borderless notice shown while a run is in progress. It
 // never takes the focus or blocks input to the window behind it.
-class TfrmAguardeVista : public QWidget {
+class WaitWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmAguardeVista(QWidget *parent = nullptr);
-    ~TfrmAguardeVista() override;
+    explicit WaitWindow(QWidget *parent = nullptr);
+    ~WaitWindow() override;
 
     // The second line, "..." unless set.
     void setDetail(const QString &text);

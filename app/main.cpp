@@ -39,18 +39,21 @@ int main(int argc, char *argv[])
     const QCommandLineOption sql(QStringLiteral("mostrar-sql"),
                                  QStringLiteral("Com --abrir-gerador: mostra a aba \"SQL do Arquivo\"."));
     const QCommandLineOption tab(QStringLiteral("aba"),
-                                 QStringLiteral("Com --abrir-gerador: a aba do Gerador mostrada na captura (0 a 3)."),
+                                 QStringLiteral("Com --abrir-gerador ou --abrir-cadastro: a aba mostrada na captura."),
                                  QStringLiteral("N"), QStringLiteral("-1"));
     const QCommandLineOption answer(QStringLiteral("responder"),
                                     QStringLiteral("Responde as mensagens sem esperar (e as escreve na saída de erros)."));
-    for (const QCommandLineOption &option : {ini, capture, delay, openGenerator, confirm, sql, tab, answer})
+    const QCommandLineOption openRegister(QStringLiteral("abrir-cadastro"),
+                                          QStringLiteral("Abre um cadastro ao iniciar: entidades ou responsaveis."),
+                                          QStringLiteral("CADASTRO"));
+    for (const QCommandLineOption &option : {ini, capture, delay, openGenerator, confirm, sql, tab, answer, openRegister})
         parser.addOption(option);
     parser.process(app);
 
     const QString iniPath = parser.isSet(ini) ? QFileInfo(parser.value(ini)).absoluteFilePath()
                                               : SuiteConfiguration::DefaultIniPath();
-    TDM dm{SuiteConfiguration(iniPath)};
-    TFRM_PRINCIPAL window(dm);
+    DataModule dm{SuiteConfiguration(iniPath)};
+    MainWindow window(dm);
     new QuitOnSignal(window);
 
     CaptureOptions options;
@@ -61,6 +64,7 @@ int main(int argc, char *argv[])
     options.showSqlTab = parser.isSet(sql);
     options.tab = parser.value(tab).toInt();
     options.answerDialogs = parser.isSet(answer);
+    options.openRegister = parser.value(openRegister);
     ScheduleCapture(window, options);
 
     // Without a window manager "maximised" means nothing: take the screen's size first.

@@ -3,6 +3,8 @@
 
 #include "data/Windows1252.h"
 
+#include <QStringDecoder>
+
 #include <firebird/Interface.h>
 
 #include <QDir>
@@ -66,7 +68,13 @@ QString StatusText(IStatus *status)
 {
     char buffer[4096];
     Master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, status);
-    return QString::fromLocal8Bit(buffer).trimmed();
+    // The texts of the messages are ASCII, but their arguments (the text of
+    // an exception the suite raises, "Operação não permitida...") come in the
+    // connection's character set: what is not UTF-8 is Windows-1252.
+    const QByteArray bytes(buffer);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    return (utf8.hasError() ? FromWindows1252(bytes) : text).trimmed();
 }
 
 QVector<long> StatusCodes(IStatus *status)

@@ -105,7 +105,7 @@ struct Gate {
 
 struct Fixture {
     test::TestInstallation installation;
-    TDM dm;
+    DataModule dm;
     AutomaticMessages messages;
     QStringList picked;
 
@@ -123,9 +123,9 @@ struct Fixture {
     }
 
     // A window shown and ready, with the entity search answered by `choice`.
-    std::unique_ptr<TFRM_GERA_TXT> open(EntityChoice choice = {})
+    std::unique_ptr<GenerationWindow> open(EntityChoice choice = {})
     {
-        auto window = std::make_unique<TFRM_GERA_TXT>(dm);
+        auto window = std::make_unique<GenerationWindow>(dm);
         window->setEntityPicker([this, choice](QWidget *) {
             picked << QStringLiteral("search");
             return choice;
@@ -138,7 +138,7 @@ struct Fixture {
     }
 
     // Folder, entity and month filled in for a monthly run of entity 1.
-    void fillMonthlyRun(TFRM_GERA_TXT &window)
+    void fillMonthlyRun(GenerationWindow &window)
     {
         Child<QLineEdit>(window, "edCaminho")->setText(installation.outputFolder);
         Child<QLineEdit>(window, "edEntidade")->setText(QStringLiteral("1"));
@@ -345,16 +345,16 @@ private slots:
 
         auto *tabs = Child<QTabWidget>(*window, "PageControl");
         QTest::keyClick(entity, Qt::Key_F10, Qt::ControlModifier);
-        QVERIFY(tabs->isTabVisible(TFRM_GERA_TXT::TabSql));
-        QCOMPARE(tabs->currentIndex(), int(TFRM_GERA_TXT::TabSql));
+        QVERIFY(tabs->isTabVisible(GenerationWindow::TabSql));
+        QCOMPARE(tabs->currentIndex(), int(GenerationWindow::TabSql));
         auto *sql = Child<QPlainTextEdit>(*window, "MemoSQL");
         sql->setPlainText(QStringLiteral("SELECT 1\nFROM RDB$DATABASE"));
         sql->setFocus();
         QTest::keyClick(sql, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(sql->textCursor().selectedText().size(), sql->toPlainText().size());
         QTest::keyClick(sql, Qt::Key_F10, Qt::ControlModifier);
-        QVERIFY(!tabs->isTabVisible(TFRM_GERA_TXT::TabSql));
-        QCOMPARE(tabs->currentIndex(), int(TFRM_GERA_TXT::TabGeneration));
+        QVERIFY(!tabs->isTabVisible(GenerationWindow::TabSql));
+        QCOMPARE(tabs->currentIndex(), int(GenerationWindow::TabGeneration));
     }
 
     void refusedInputs_data()
@@ -434,8 +434,8 @@ private slots:
         QVERIFY(gate.thread.load() != QThread::currentThread());
         QTRY_COMPARE_WITH_TIMEOUT(Child<QLabel>(*window, "lblArquivoAtual")->text(),
                                   QStringLiteral("Iniciando Processo..."), kWait);
-        QVERIFY(window->findChild<TfrmAguardeVista *>());
-        QVERIFY(window->findChild<TfrmAguardeVista *>()->isVisible());
+        QVERIFY(window->findChild<WaitWindow *>());
+        QVERIFY(window->findChild<WaitWindow *>()->isVisible());
         gate.release.release();
         QTRY_VERIFY_WITH_TIMEOUT(!window->running(), kWait);
 
@@ -458,8 +458,8 @@ private slots:
 
         // The log grid, brought to the front.
         auto *tabs = Child<QTabWidget>(*window, "PageControl");
-        QVERIFY(tabs->isTabVisible(TFRM_GERA_TXT::TabLog));
-        QCOMPARE(tabs->currentIndex(), int(TFRM_GERA_TXT::TabLog));
+        QVERIFY(tabs->isTabVisible(GenerationWindow::TabLog));
+        QCOMPARE(tabs->currentIndex(), int(GenerationWindow::TabLog));
         auto *grid = Child<QTableView>(*window, "GridLog");
         QCOMPARE(grid->model()->rowCount(), 1);
         QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("IDE"));
@@ -476,7 +476,7 @@ private slots:
         QVERIFY(confirm->isEnabled());
         QCOMPARE(Child<QPushButton>(*window, "BtnCancelar")->text(), QStringLiteral("Fechar"));
         QCOMPARE(Child<QLabel>(*window, "lblArquivoAtual")->text(), QString());
-        QVERIFY(!window->findChild<TfrmAguardeVista *>());
+        QVERIFY(!window->findChild<WaitWindow *>());
         QVERIFY(QFile::exists(f.installation.outputFolder + QStringLiteral("ACOMP_MENS/IDE.CSV")));
         QVERIFY(Child<QPlainTextEdit>(*window, "MemoSQL")->toPlainText().contains(QStringLiteral("-- ############ IDE")));
 
@@ -486,7 +486,7 @@ private slots:
         QCOMPARE(ini.value(QStringLiteral("TCEMG"), QStringLiteral("ENTIDADE")), QStringLiteral("1"));
 
         // "Fechar" closes the window.
-        QPointer<TFRM_GERA_TXT> guard(window.get());
+        QPointer<GenerationWindow> guard(window.get());
         Child<QPushButton>(*window, "BtnCancelar")->click();
         QVERIFY(!window->isVisible());
     }
@@ -496,7 +496,7 @@ private slots:
         AutomaticMessages messages;
         const QString folder = test::WorkFolder(QStringLiteral("app-gen-demo"));
         const DemoInstallation demo = DemoInstallation::Create(folder + QStringLiteral("/demo"), true);
-        TDM dm{SuiteConfiguration(demo.iniPath)};
+        DataModule dm{SuiteConfiguration(demo.iniPath)};
         const QString output = folder + QStringLiteral("/saida/");
         QDir().mkpath(output);
         IniFile ini(dm.configuration().BuildPath(QStringLiteral("D")) + QStringLiteral("TCEMGPARAM.ini"));
@@ -506,7 +506,7 @@ private slots:
         ini.setValue(QStringLiteral("TCEMG"), QStringLiteral("MES"), QStringLiteral("02 - Fevereiro"));
         ini.write();
 
-        TFRM_GERA_TXT window(dm);
+        GenerationWindow window(dm);
         window.setEntityPicker([](QWidget *) { return EntityChoice{}; });
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(window.ready(), kWait);
@@ -527,7 +527,7 @@ private slots:
             QCOMPARE(list->topLevelItem(i)->text(5), rows[i].status);
         }
         QCOMPARE(Child<QTableView>(window, "GridLog")->model()->rowCount(), window.driver().log().entries().size());
-        QVERIFY(Child<QTabWidget>(window, "PageControl")->isTabVisible(TFRM_GERA_TXT::TabLog));
+        QVERIFY(Child<QTabWidget>(window, "PageControl")->isTabVisible(GenerationWindow::TabLog));
         const GenerationContext &context = window.driver().context();
         QCOMPARE(context.OutputFolder, output + QStringLiteral("ACOMP_MENS/"));
         QVERIFY(QFile::exists(context.OutputFolder + context.PackageName + QStringLiteral(".ZIP")));
@@ -595,10 +595,10 @@ private slots:
     void windowCannotBeClosedOrReplacedDuringARun()
     {
         Fixture f(QStringLiteral("app-gen-close"));
-        TFRM_PRINCIPAL frame(f.dm);
+        MainWindow frame(f.dm);
         frame.show();
         QTRY_VERIFY_WITH_TIMEOUT(frame.started(), kWait);
-        QPointer<TFRM_GERA_TXT> window = frame.OpenChildWindow<TFRM_GERA_TXT>();
+        QPointer<GenerationWindow> window = frame.OpenChildWindow<GenerationWindow>();
         QVERIFY(window);
         window->setEntityPicker([](QWidget *) { return EntityChoice{}; });
         QTRY_VERIFY_WITH_TIMEOUT(window->ready(), kWait);
@@ -616,7 +616,7 @@ private slots:
         QVERIFY(!subWindow->close());
         QCOMPARE(f.messages.shown.size(), 1);
         QVERIFY(f.messages.shown[0].text.startsWith(QStringLiteral("A geração dos arquivos está em andamento.")));
-        QVERIFY(!frame.OpenChildWindow<TFRM_GERA_TXT>());
+        QVERIFY(!frame.OpenChildWindow<GenerationWindow>());
         QVERIFY(!frame.close());
         QVERIFY(window);
         QCOMPARE(frame.childWindowCount(), 1);

@@ -45,7 +45,7 @@ const QString kSeed = QStringLiteral(R"(
 
 const QString kConnectionFailed = QStringLiteral("Não foi possível efetuar a conexão com a base de dados");
 
-QStringList EnabledStates(TFRM_PRINCIPAL &window, const QStringList &names)
+QStringList EnabledStates(MainWindow &window, const QStringList &names)
 {
     QStringList states;
     for (const QString &name : names) {
@@ -55,7 +55,7 @@ QStringList EnabledStates(TFRM_PRINCIPAL &window, const QStringList &names)
     return states;
 }
 
-QString Pane(TFRM_PRINCIPAL &window, const QString &name)
+QString Pane(MainWindow &window, const QString &name)
 {
     auto *pane = window.findChild<QLabel *>(name);
     return pane ? pane->text() : QStringLiteral("<no pane %1>").arg(name);
@@ -72,12 +72,12 @@ private slots:
         AutomaticMessages messages;
         const QString folder = test::WorkFolder(QStringLiteral("app-main-demo"));
         const DemoInstallation demo = DemoInstallation::Create(folder + QStringLiteral("/demo"), true);
-        TDM dm{SuiteConfiguration(demo.iniPath)};
+        DataModule dm{SuiteConfiguration(demo.iniPath)};
         Connection check(dm.configuration().PrepareConnection().settings);
         Cursor client = check.query(QStringLiteral("SELECT CLNT1, MEXER FROM CADCLI"));
         QVERIFY(client.next());
 
-        TFRM_PRINCIPAL window(dm);
+        MainWindow window(dm);
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(window.started(), 30000);
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shownTexts().join(" | ")));
@@ -96,11 +96,12 @@ private slots:
         QVERIFY(!window.findChild<QWidget *>("GrupoConfiguracoesItens")->isVisible());
         QCOMPARE(window.childWindowCount(), 0);
 
-        // The generator, the log and the portal work; registers wait for their windows.
-        QCOMPARE(EnabledStates(window, {"BtnGeradorCSV", "BtnLogErros", "BtnPortal", "BtnEntidades", "BtnResponsaveis"}),
-                 QStringList({"BtnGeradorCSV=on", "BtnLogErros=on", "BtnPortal=on", "BtnEntidades=off",
-                              "BtnResponsaveis=off"}));
-        QCOMPARE(window.findChild<QToolButton *>("BtnEntidades")->toolTip(),
+        // The generator, the log, the portal and the registers that have windows work; the others wait.
+        QCOMPARE(EnabledStates(window, {"BtnGeradorCSV", "BtnLogErros", "BtnPortal", "BtnEntidades", "BtnResponsaveis",
+                                        "BtnReceitas"}),
+                 QStringList({"BtnGeradorCSV=on", "BtnLogErros=on", "BtnPortal=on", "BtnEntidades=on",
+                              "BtnResponsaveis=on", "BtnReceitas=off"}));
+        QCOMPARE(window.findChild<QToolButton *>("BtnReceitas")->toolTip(),
                  QStringLiteral("Disponível em uma próxima versão"));
     }
 
@@ -112,8 +113,8 @@ private slots:
         ini.setValue(QStringLiteral("QOMA"), QStringLiteral("Ano"), QStringLiteral("2026"));
         ini.setValue(QStringLiteral("QOMA"), QStringLiteral("Caminho_Base_Dados"), folder + QStringLiteral("/nada/"));
         ini.write();
-        TDM dm{SuiteConfiguration(ini.path())};
-        TFRM_PRINCIPAL window(dm);
+        DataModule dm{SuiteConfiguration(ini.path())};
+        MainWindow window(dm);
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(window.started(), 30000);
         QCOMPARE(messages.shown.size(), 1);
@@ -147,8 +148,8 @@ private slots:
         ini.setValue(QStringLiteral("QOMA"), QStringLiteral("Diretorio_Servidor"), QStringLiteral("/nada/"));
         ini.setValue(QStringLiteral("SICOM"), QStringLiteral("ConnectTimeout"), QStringLiteral("3"));
         ini.write();
-        TDM dm{SuiteConfiguration(ini.path())};
-        TFRM_PRINCIPAL window(dm);
+        DataModule dm{SuiteConfiguration(ini.path())};
+        MainWindow window(dm);
         window.show();
         QTRY_COMPARE_WITH_TIMEOUT(Pane(window, "SCliente"), QStringLiteral("Conectando ao banco de dados..."), 5000);
         bool answered = false;
@@ -169,8 +170,8 @@ private slots:
         IniFile ini = IniFile::read(t.iniPath);
         ini.setValue(QStringLiteral("QOMA"), QStringLiteral("DLL"), t.folder + QStringLiteral("/nao-existe.so"));
         ini.write();
-        TDM dm{t.configuration()};
-        TFRM_PRINCIPAL window(dm);
+        DataModule dm{t.configuration()};
+        MainWindow window(dm);
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
         QCOMPARE(messages.shown.size(), 1);
@@ -182,16 +183,16 @@ private slots:
     {
         AutomaticMessages messages;
         const auto t = test::TestInstallation::Create(QStringLiteral("app-main-children"), kSeed);
-        TDM dm{t.configuration()};
-        TFRM_PRINCIPAL window(dm);
+        DataModule dm{t.configuration()};
+        MainWindow window(dm);
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(window.started(), 30000);
 
-        QPointer<QWidget> first = window.OpenChildWindow<TFRM_GERA_TXT>();
+        QPointer<QWidget> first = window.OpenChildWindow<GenerationWindow>();
         QVERIFY(first);
         QVERIFY(!window.findChild<QWidget *>("PCenter")->isVisible());
         QVERIFY(window.findChild<QMdiArea *>()->subWindowList().first()->isMaximized());
-        QPointer<QWidget> second = window.OpenChildWindow<TFRM_GERA_TXT>();
+        QPointer<QWidget> second = window.OpenChildWindow<GenerationWindow>();
         QVERIFY(second);
         QVERIFY(!first); // destroyed, not merely hidden
         QCOMPARE(window.childWindowCount(), 1);
@@ -201,7 +202,7 @@ private slots:
         window.findChild<QToolButton *>("BtnGeradorCSV")->click();
         QVERIFY(!second);
         QCOMPARE(window.childWindowCount(), 1);
-        QVERIFY(qobject_cast<TFRM_GERA_TXT *>(window.activeChild()));
+        QVERIFY(qobject_cast<GenerationWindow *>(window.activeChild()));
 
         QVERIFY(window.CloseActiveChild());
         QCOMPARE(window.childWindowCount(), 0);
@@ -211,8 +212,8 @@ private slots:
     {
         AutomaticMessages messages;
         const auto t = test::TestInstallation::Create(QStringLiteral("app-main-log"), kSeed);
-        TDM dm{t.configuration()};
-        TFRM_PRINCIPAL window(dm);
+        DataModule dm{t.configuration()};
+        MainWindow window(dm);
 
         window.PrintSavedLog();
         QCOMPARE(messages.shown.size(), 1);
@@ -246,8 +247,8 @@ private slots:
     {
         AutomaticMessages messages;
         const auto t = test::TestInstallation::Create(QStringLiteral("app-main-portal"), kSeed);
-        TDM dm{t.configuration()};
-        TFRM_PRINCIPAL window(dm);
+        DataModule dm{t.configuration()};
+        MainWindow window(dm);
         window.findChild<QToolButton *>("BtnPortal")->click();
         QCOMPARE(messages.openedAddresses, QStringList{QStringLiteral("https://portalsicom1.tce.mg.gov.br")});
 
@@ -264,16 +265,16 @@ private slots:
     {
         AutomaticMessages messages;
         const auto t = test::TestInstallation::Create(QStringLiteral("app-search-start"), kSeed);
-        TDM dm{t.configuration()};
+        DataModule dm{t.configuration()};
         {
-            TFrmPesquisaEmpresa search(dm);
+            EntitySearchWindow search(dm);
             search.show();
             QCOMPARE(search.windowTitle(), QStringLiteral("Contas (" SICOM_VERSION ")"));
             QCOMPARE(search.rowCount(), 5);
             QCOMPARE(search.currentEntity().EMPRESA, qint64(2)); // CADCLI.EMPRESA
         }
         dm.Conexao().execute(QStringLiteral("UPDATE CADCLI SET EMPRESA = NULL"));
-        TFrmPesquisaEmpresa search(dm);
+        EntitySearchWindow search(dm);
         search.show();
         QCOMPARE(search.currentRow(), 0); // the first entity by name
         QCOMPARE(search.currentEntity().NOME, QStringLiteral("CÂMARA MUNICIPAL"));
@@ -296,8 +297,8 @@ private slots:
         QFETCH(qint64, entity);
         AutomaticMessages messages;
         const auto t = test::TestInstallation::Create(QStringLiteral("app-search-keys"), kSeed);
-        TDM dm{t.configuration()};
-        TFrmPesquisaEmpresa search(dm);
+        DataModule dm{t.configuration()};
+        EntitySearchWindow search(dm);
         search.show();
         auto *grid = search.findChild<QTableView *>("GridEmpresas");
         for (QChar key : keys)
@@ -313,8 +314,8 @@ private slots:
     {
         AutomaticMessages messages;
         const auto t = test::TestInstallation::Create(QStringLiteral("app-search-titles"), kSeed);
-        TDM dm{t.configuration()};
-        TFrmPesquisaEmpresa search(dm);
+        DataModule dm{t.configuration()};
+        EntitySearchWindow search(dm);
         search.show();
         auto *grid = search.findChild<QTableView *>("GridEmpresas");
         emit grid->horizontalHeader()->sectionClicked(0);
@@ -335,8 +336,8 @@ private slots:
     {
         AutomaticMessages messages;
         const auto t = test::TestInstallation::Create(QStringLiteral("app-search-click"), kSeed);
-        TDM dm{t.configuration()};
-        TFrmPesquisaEmpresa search(dm);
+        DataModule dm{t.configuration()};
+        EntitySearchWindow search(dm);
         search.show();
         auto *grid = search.findChild<QTableView *>("GridEmpresas");
         const QModelIndex museum = grid->model()->index(2, 1);
@@ -354,7 +355,7 @@ private slots:
         QWidget owner;
         owner.show();
         QVERIFY(QTest::qWaitForWindowActive(&owner));
-        auto *wait = new TfrmAguardeVista(&owner);
+        auto *wait = new WaitWindow(&owner);
         wait->show();
         QCOMPARE(wait->size(), QSize(400, 100));
         QVERIFY(wait->windowFlags() & Qt::FramelessWindowHint);
