@@ -32,7 +32,9 @@ QByteArray CsvFile::FormatLine(const QString &recordText, QChar separator)
     const QString t = recordText + separator;
     QString line;
     line.reserve(t.size() + 8);
-    QChar previous;
+    // Every empty field carries its blank, the first one too: the court
+    // refuses an empty field, and a line of an untyped file may begin with one.
+    QChar previous = separator;
     for (const QChar c : t) {
         if (c == separator && previous == separator)
             line += u' ';

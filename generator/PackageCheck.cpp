@@ -73,9 +73,13 @@ QList<DeliveryFile> ReadArchive(zip_t *archive, const QString &label)
         if (!entry)
             throw DeliveryReadError(QStringLiteral("O arquivo %1 do pacote %2 não pode ser lido: %3.")
                                         .arg(file.name, label, ZipReason(zip_get_error(archive))));
-        file.bytes.resize(file.size);
-        const zip_int64_t read = zip_fread(entry, file.bytes.data(), zip_uint64_t(file.size));
-        const bool whole = read == file.size;
+        // Read as it comes, not sized by what the entry claims: a damaged
+        // header must not make us take memory the data does not fill.
+        char chunk[65536];
+        zip_int64_t read = 0;
+        while (file.bytes.size() <= file.size && (read = zip_fread(entry, chunk, sizeof chunk)) > 0)
+            file.bytes.append(chunk, qsizetype(read));
+        const bool whole = read >= 0 && file.bytes.size() == file.size;
         const QString reason = ZipReason(zip_file_get_error(entry));
         zip_fclose(entry);
         if (!whole)

@@ -112,8 +112,8 @@ private slots:
         QTest::newRow("empty field inside") << "10;A;;B" << QByteArray("10;A; ;B;\r\n");
         QTest::newRow("only separators") << "10;;;" << QByteArray("10; ; ; ;\r\n");
         QTest::newRow("last field empty") << "20;X;" << QByteArray("20;X; ;\r\n");
-        QTest::newRow("two separators alone") << ";;" << QByteArray("; ; ;\r\n");
-        QTest::newRow("leading separator kept") << ";A" << QByteArray(";A;\r\n");
+        QTest::newRow("two separators alone") << ";;" << QByteArray(" ; ; ;\r\n");
+        QTest::newRow("empty first field") << ";A" << QByteArray(" ;A;\r\n");
         QTest::newRow("Windows-1252 bytes") << "ação;€" << QByteArray("a\xe7\xe3o;\x80;\r\n");
         QTest::newRow("outside the code page") << "x\u0103" << QByteArray("x?;\r\n");
     }

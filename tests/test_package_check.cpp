@@ -103,19 +103,35 @@ private slots:
             QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(run.err));
             QVERIFY2(QFile::exists(Package(month)), qPrintable(run.out));
         }
+        for (const QString type : {QStringLiteral("planning"), QStringLiteral("inclusion")}) {
+            const auto run = Sicomgen({"generate", "--ini", m_ini, "--type", type, "--entity", "1", "--municipality",
+                                       "1338", "--out", m_folder + "/" + type});
+            QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(run.err));
+        }
     }
 
     // What the program writes, the court takes: the demo deliveries (each month
-    // as a package, one as a folder of files) give no finding.
+    // as a package, one as a folder of files, the planning and programme-
+    // inclusion packages) give no finding.
     void demoDeliveriesAreClean()
     {
         const auto folderRun = Sicomgen({"generate", "--ini", m_ini, "--type", "monthly", "--month", "02", "--entity",
                                          "1", "--municipality", "1338", "--out", m_folder + "/files", "--no-zip"});
         QVERIFY2(folderRun.exitCode == 0 || folderRun.exitCode == 1, qPrintable(folderRun.err));
-        for (const QString &path : {Package("01"), Package("02"), m_folder + QStringLiteral("/files/ACOMP_MENS")}) {
-            const auto check = Sicomgen({QStringLiteral("check"), path});
-            QVERIFY2(check.exitCode == 0, qPrintable(path + "\n" + check.out + check.err));
-            QVERIFY2(check.out.contains(QStringLiteral("16 arquivo(s) conferido(s), 0 problema(s) encontrado(s).")),
+        const struct {
+            QString path;
+            int files;
+        } deliveries[] = {
+            {Package("01"), 16},
+            {Package("02"), 16},
+            {m_folder + QStringLiteral("/files/ACOMP_MENS"), 16},
+            {m_folder + QStringLiteral("/planning/INSTR_PLAN/IP_01338_2026.ZIP"), 8},
+            {m_folder + QStringLiteral("/inclusion/INCL_PROG/AIP_01338_2026.ZIP"), 3},
+        };
+        for (const auto &d : deliveries) {
+            const auto check = Sicomgen({QStringLiteral("check"), d.path});
+            QVERIFY2(check.exitCode == 0, qPrintable(d.path + "\n" + check.out + check.err));
+            QVERIFY2(check.out.contains(QStringLiteral("%1 arquivo(s) conferido(s), 0 problema(s) encontrado(s).").arg(d.files)),
                      qPrintable(check.out));
         }
     }

@@ -155,7 +155,7 @@ private slots:
     {
         const auto files = Run({QStringLiteral("4.03")});
         QCOMPARE(files.lines(QStringLiteral("LPP")),
-                 QStringList({"11802025;20082025;22082025; ;        ;        ;", "; ; ; ;        ;        ;"}));
+                 QStringList({"11802025;20082025;22082025; ;        ;        ;", " ; ; ; ;        ;        ;"}));
         const QString resolution = QStringLiteral("INFORMAR EM: MÓDULO PPA - PPA - LEI DO PPA.");
         QCOMPARE(files.logOf(QStringLiteral("LPP")),
                  QStringList({"LEI DO PPA | NÃO INFORMADO. | " + resolution,
@@ -170,7 +170,7 @@ private slots:
     {
         const auto files = Run({QStringLiteral("4.05")});
         QCOMPARE(files.lines(QStringLiteral("LDO")),
-                 QStringList({";01072026;03072026; ; ; ;", "11952025;10072025;12072025; ; ; ;",
+                  QStringList({" ;01072026;03072026; ; ; ;", "11952025;10072025;12072025; ; ; ;",
                               "11202024;15072024;17072024; ; ; ;"}));
         QCOMPARE(files.logOf(QStringLiteral("LDO")),
                  QStringList({"LEI DA LDO | NÃO INFORMADO. | INFORMAR EM: MÓDULO PPA - LDO - LEI DA LDO."}));
@@ -192,7 +192,7 @@ private slots:
         const auto files = test::RunDelivery(other, DocumentType::Planning,
                                              {QStringLiteral("4.03"), QStringLiteral("4.04"), QStringLiteral("4.05")});
         QCOMPARE(files.outcome.state, RunOutcome::State::Completed);
-        QCOMPARE(files.lines(QStringLiteral("LOA")), QStringList({"; ; ;000;000;000;"}));
+        QCOMPARE(files.lines(QStringLiteral("LOA")), QStringList({" ; ; ;000;000;000;"}));
         const QString resolution = QStringLiteral(" | NÃO INFORMADO. | INFORMAR EM: MÓDULO ORÇAMENTO - PARAMETROS - ORÇAMENTÁRIO. ");
         QCOMPARE(files.logOf(QStringLiteral("LOA")),
                  QStringList({"LEI DA LOA" + resolution, "DATA DA LOA" + resolution,
