@@ -13,6 +13,11 @@ GeneratorFunction GeneratorFor(const QString &listCode)
         // Monthly delivery
         {QStringLiteral("5.01"), AcompMens_IDE},
         {QStringLiteral("5.02"), AcompMens_ORGAO},
+        {QStringLiteral("5.03"), AcompMens_PAREC},
+        {QStringLiteral("5.04"), AcompMens_REC},
+        {QStringLiteral("5.05"), AcompMens_ARC},
+        {QStringLiteral("5.06"), AcompMens_LAO},
+        {QStringLiteral("5.07"), AcompMens_AOC},
         {QStringLiteral("5.20"), AcompMens_EMP},
         {QStringLiteral("5.21"), AcompMens_ANL},
         {QStringLiteral("5.23"), AcompMens_LQD},

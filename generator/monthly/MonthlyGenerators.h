@@ -10,6 +10,15 @@ class GenerationRun;
 void AcompMens_IDE(GenerationRun &run);    // 5.01 IDE.CSV
 void AcompMens_ORGAO(GenerationRun &run);  // 5.02 ORGAO.CSV
 
+// Revenue
+void AcompMens_PAREC(GenerationRun &run);  // 5.03 PAREC.CSV (always empty)
+void AcompMens_REC(GenerationRun &run);    // 5.04 REC.CSV
+void AcompMens_ARC(GenerationRun &run);    // 5.05 ARC.CSV (always empty)
+
+// Budget changes (city hall only)
+void AcompMens_LAO(GenerationRun &run);    // 5.06 LAO.CSV
+void AcompMens_AOC(GenerationRun &run);    // 5.07 AOC.CSV
+
 // Expenditure execution
 void AcompMens_EMP(GenerationRun &run);    // 5.20 EMP.CSV
 void AcompMens_ANL(GenerationRun &run);    // 5.21 ANL.CSV
