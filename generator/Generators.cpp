@@ -22,6 +22,7 @@ GeneratorFunction GeneratorFor(const QString &listCode)
         {QStringLiteral("5.21"), AcompMens_ANL},
         {QStringLiteral("5.23"), AcompMens_LQD},
         {QStringLiteral("5.24"), AcompMens_ALQ},
+        {QStringLiteral("5.25"), AcompMens_EXT},
         {QStringLiteral("5.26"), AcompMens_AEX},
         {QStringLiteral("5.28"), AcompMens_AOP},
         {QStringLiteral("5.29"), AcompMens_OBELAC},

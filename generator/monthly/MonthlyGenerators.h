@@ -24,6 +24,7 @@ void AcompMens_EMP(GenerationRun &run);    // 5.20 EMP.CSV
 void AcompMens_ANL(GenerationRun &run);    // 5.21 ANL.CSV
 void AcompMens_LQD(GenerationRun &run);    // 5.23 LQD.CSV
 void AcompMens_ALQ(GenerationRun &run);    // 5.24 ALQ.CSV
+void AcompMens_EXT(GenerationRun &run);    // 5.25 EXT.CSV
 void AcompMens_AEX(GenerationRun &run);    // 5.26 AEX.CSV (always empty)
 void AcompMens_AOP(GenerationRun &run);    // 5.28 AOP.CSV
 void AcompMens_OBELAC(GenerationRun &run); // 5.29 OBELAC.CSV (always empty)
