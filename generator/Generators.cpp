@@ -20,6 +20,7 @@ GeneratorFunction GeneratorFor(const QString &listCode)
         {QStringLiteral("5.07"), AcompMens_AOC},
         {QStringLiteral("5.20"), AcompMens_EMP},
         {QStringLiteral("5.21"), AcompMens_ANL},
+        {QStringLiteral("5.22"), AcompMens_RSP},
         {QStringLiteral("5.23"), AcompMens_LQD},
         {QStringLiteral("5.24"), AcompMens_ALQ},
         {QStringLiteral("5.25"), AcompMens_EXT},

@@ -22,6 +22,7 @@ void AcompMens_AOC(GenerationRun &run);    // 5.07 AOC.CSV
 // Expenditure execution
 void AcompMens_EMP(GenerationRun &run);    // 5.20 EMP.CSV
 void AcompMens_ANL(GenerationRun &run);    // 5.21 ANL.CSV
+void AcompMens_RSP(GenerationRun &run);    // 5.22 RSP.CSV
 void AcompMens_LQD(GenerationRun &run);    // 5.23 LQD.CSV
 void AcompMens_ALQ(GenerationRun &run);    // 5.24 ALQ.CSV
 void AcompMens_EXT(GenerationRun &run);    // 5.25 EXT.CSV
