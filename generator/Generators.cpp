@@ -29,6 +29,7 @@ GeneratorFunction GeneratorFor(const QString &listCode)
         {QStringLiteral("5.29"), AcompMens_OBELAC},
         {QStringLiteral("5.30"), AcompMens_AOB},
         {QStringLiteral("5.31"), AcompMens_NTF},
+        {QStringLiteral("5.32"), AcompMens_CVC},
         {QStringLiteral("5.33"), AcompMens_DDC},
         {QStringLiteral("5.34"), AcompMens_PARPPS},
         {QStringLiteral("5.35"), AcompMens_DCLRF},

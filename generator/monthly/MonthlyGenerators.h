@@ -31,6 +31,7 @@ void AcompMens_AOP(GenerationRun &run);    // 5.28 AOP.CSV
 void AcompMens_OBELAC(GenerationRun &run); // 5.29 OBELAC.CSV (always empty)
 void AcompMens_AOB(GenerationRun &run);    // 5.30 AOB.CSV (always empty)
 void AcompMens_NTF(GenerationRun &run);    // 5.31 NTF.CSV
+void AcompMens_CVC(GenerationRun &run);    // 5.32 CVC.CSV
 
 // Fiscal complements (always empty)
 void AcompMens_DDC(GenerationRun &run);    // 5.33 DDC.CSV
