@@ -73,10 +73,11 @@ private slots:
         QCOMPARE(files.outcome.state, RunOutcome::State::Completed);
         QCOMPARE(files.lines(QStringLiteral("RSP")),
                  QStringList({
-                     "10;71;01;020020412200022002;312;05122025;1;11144477735;SERVIDOR;960000;000;960000;",
-                     "11;71;100;960000;000;960000;",
+                     // by original allocation, then source
                      "10;74;01;0200633903000;298;28112025; ; ;SEM DOCUMENTO;85000;85000;000;",
                      "11;74; ;85000;85000;000;",
+                     "10;71;01;020020412200022002;312;05122025;1;11144477735;SERVIDOR;960000;000;960000;",
+                     "11;71;100;960000;000;960000;",
                      "10;70;01;02006154520005200633903000;245;10112025;" + kPosto + "620000;620000;000;",
                      "11;70;100;620000;620000;000;",
                      "11;72;100;620000;620000;000;",
@@ -88,7 +89,7 @@ private slots:
                  }));
         QCOMPARE(files.logOf(QStringLiteral("RSP")),
                  QStringList({"A FONTE DE RECURSO DO EMPENHO: 298 | NÃO INFORMADO. | " + kSourceResolution}));
-        QCOMPARE(files.log.at(0).line, 3);
+        QCOMPARE(files.log.at(0).line, 1);
     }
 
     // Only the movements of the month, under the commitment whose key they name.
@@ -108,15 +109,15 @@ private slots:
                  }));
         QCOMPARE(files.logOf(QStringLiteral("RSP")),
                  QStringList({
-                     "A FONTE DE RECURSO DO EMPENHO: 312 | NÃO INFORMADO. | " + kSourceResolution,
                      "A FONTE DE RECURSO DO EMPENHO: 298 | NÃO INFORMADO. | " + kSourceResolution,
+                     "A FONTE DE RECURSO DO EMPENHO: 312 | NÃO INFORMADO. | " + kSourceResolution,
                      "MOVIMENTAÇÃO DE RESTOS A PAGAR: 90 | EMPENHO DE ORIGEM NÃO ENCONTRADO. | VERIFICAR EM: MÓDULO "
                      "CONTAS - DESPESA - EMPENHOS.",
                  }));
         QList<int> lines;
         for (const LogEntry &e : files.log)
             lines << e.line;
-        QCOMPARE(lines, QList<int>({1, 4, 7}));
+        QCOMPARE(lines, QList<int>({1, 1, 7}));
     }
 
     // No movement in March: no line, yet the commitment without source is reported.

@@ -28,8 +28,8 @@ const QString kCreditorDocumentTypeSql =
     QStringLiteral("CASE DF.CODTIP WHEN '02' THEN '1' WHEN '01' THEN '2' ELSE ' ' END");
 const QString kCreditorDocumentSql = QStringLiteral("CASE WHEN DF.CODTIP IN ('01', '02') THEN DF.INSMF ELSE ' ' END");
 
-// The carried-over commitments themselves: their movements (negative rows
-// pointing at them) are not commitments.
+// The carried-over commitments themselves, by original allocation and source:
+// their movements (negative rows pointing at them) are not commitments.
 const QString kCommitments = QStringLiteral(R"(SELECT D.PKEMP AS CODREDUZIDO,
        TE.CODAUDESP AS CODIGOORGAO,
        %1 AS CODLO_ANT,
@@ -50,7 +50,7 @@ LEFT JOIN TABEMPRESA TE ON TE.EMPRESA = DD.EMPRESA
 LEFT JOIN FONCODIGO FC ON FC.FONCODIGO = D.FRC
 LEFT JOIN DESFOR DF ON DF.CODIF = D.CODIF
 WHERE DD.BALCO LIKE '3211%' AND DD.EMPRESA = :entity AND D.PKEMPA IS NULL AND D.VADEM > 0
-ORDER BY 3, 4, 1)")
+ORDER BY 4, 5, 1)")
                                     .arg(EarlierAllocationSql(QStringLiteral("D")), kCreditorDocumentTypeSql,
                                          kCreditorDocumentSql);
 
