@@ -12,10 +12,8 @@ namespace sicom {
 namespace {
 
 // The invoice's code names its commitment, its liquidation and its whole
-// number, apart: (1, 23) and (12, 3) give different codes. The commitment is
-// joined through the invoice itself, so an invoice whose liquidation is
-// missing is still read (by its own date) and reported.
-const QString kInvoices = QStringLiteral(R"(SELECT N.PKEMP || '/' || N.NUMSUB || '/' || TRIM(N.NOTA) AS CODNOTAFISCAL,
+// number, apart: (1, 23) and (12, 3) give different codes.
+const QString kInvoiceColumns = QStringLiteral(R"(SELECT N.PKEMP || '/' || N.NUMSUB || '/' || TRIM(N.NOTA) AS CODNOTAFISCAL,
        TE.CODAUDESP AS CODIGOORGAO,
        N.NOTA AS NFNUMERO, N.SERIE AS NFSERIE,
        CASE DF.CODTIP WHEN '01' THEN '2' WHEN '02' THEN '1' END AS TIPODOCUMENTO,
@@ -30,17 +28,29 @@ const QString kInvoices = QStringLiteral(R"(SELECT N.PKEMP || '/' || N.NUMSUB ||
        V.VADEM AS NFVALORTOTAL, V.DESCO AS NFVALORDESCONTO, N.VALOR AS NFVALORLIQUIDO,
        DP.NEMPG AS NROEMPENHO, DP.TPEM, DF.CODIF,
        DD.ORGAO || '0' || DD.UNIDADE AS CODUNIDADE,
-       DP.DATAE AS DTEMPENHO, V.DATAE AS DTLIQUIDACAO, V.NUMSUB AS NROLIQUIDACAO
-FROM NOTA N
-LEFT JOIN VIEWLIQ V ON V.PKEMP = N.PKEMP AND V.NUMSUB = N.NUMSUB
+       DP.DATAE AS DTEMPENHO, V.DATAE AS DTLIQUIDACAO, V.NUMSUB AS NROLIQUIDACAO,
+       N.PKEMP AS INVOICECOMMITMENT, N.NUMSUB AS INVOICEITEM
+)");
+
+// The commitment is joined through the invoice itself, so that an invoice
+// whose liquidation is missing still names it.
+const QString kInvoiceJoins = QStringLiteral(R"(
 LEFT JOIN DESPES DP ON DP.PKEMP = N.PKEMP
 LEFT JOIN DESDIS DD ON DD.FICHA = DP.FICHA
 LEFT JOIN TABEMPRESA TE ON TE.EMPRESA = DD.EMPRESA
 LEFT JOIN DESFOR DF ON DF.CODIF = DP.CODIF
-WHERE TE.EMPRESA = :entity
-  AND ((%1) OR (V.PKEMP IS NULL AND %2))
-ORDER BY N.DTLAN, N.PKEMP, N.NUMSUB, N.NOTA)")
-                                 .arg(InReferenceMonth(QStringLiteral("V.DATAE")), InReferenceMonth(QStringLiteral("N.DTLAN")));
+)");
+
+// The invoices of the month's liquidations, then those of the month (by their
+// own date) whose liquidation does not exist, to be reported.
+const QString kInvoices =
+    kInvoiceColumns + QStringLiteral("FROM VIEWLIQ V JOIN NOTA N ON N.PKEMP = V.PKEMP AND N.NUMSUB = V.NUMSUB")
+    + kInvoiceJoins + QStringLiteral("WHERE TE.EMPRESA = :entity AND %1\nUNION ALL\n").arg(InReferenceMonth(QStringLiteral("V.DATAE")))
+    + kInvoiceColumns + QStringLiteral("FROM NOTA N LEFT JOIN VIEWLIQ V ON V.PKEMP = N.PKEMP AND V.NUMSUB = N.NUMSUB")
+    + kInvoiceJoins
+    + QStringLiteral("WHERE TE.EMPRESA = :entity AND V.PKEMP IS NULL AND %1\n").arg(InReferenceMonth(QStringLiteral("N.DTLAN")))
+    // issue date, then the invoice
+    + QStringLiteral("ORDER BY 17, 29, 30, 3");
 
 struct InvoiceFields : Fields {
     Field code{this, "CODNOTAFISCAL"};
