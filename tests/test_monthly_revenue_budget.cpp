@@ -10,8 +10,8 @@ using namespace sicom;
 namespace {
 
 // February 2026 of entity 1 (organ 1, a city hall):
-// - revenue: fiche 101 (IPTU, a description with ";" and a line break, collected in
-//   January and February), 104 (without court code nor forecast), 108 (a 92 deduction),
+// - revenue: fiche 101 (IPTU, a description with ";" and a line break, two budget
+//   lines, collected in January and February), 104 (without court code nor forecast), 108 (a 92 deduction),
 //   103 (a 97 deduction with a court code beginning with 9); 105 was collected in
 //   January only, 106 belongs to entity 2 and 107 is extra-budgetary: all three stay out;
 // - budget changes by decree 015 (law 1300) on a fiche with appropriation (kind 1) and
@@ -40,7 +40,8 @@ INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, COD_TCE, FONCODIGO) VALUES (10
 INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, COD_TCE, FONCODIGO) VALUES (105, 1, 'N', '13110000', '13110000', '0100');
 INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, COD_TCE, FONCODIGO) VALUES (106, 2, 'N', '17180000', '17180000', '0100');
 INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, COD_TCE, FONCODIGO) VALUES (107, 1, 'S', '11120200', '11120200', '0100');
-INSERT INTO RECORC (FICHA, EMPRESA, TOTOR) VALUES (101, 1, 10000.00);
+INSERT INTO RECORC (FICHA, EMPRESA, TOTOR) VALUES (101, 1, 6000.00);
+INSERT INTO RECORC (FICHA, EMPRESA, TOTOR) VALUES (101, 1, 4000.00);
 INSERT INTO RECORC (FICHA, EMPRESA, TOTOR) VALUES (108, 1, -200.00);
 INSERT INTO RECORC (FICHA, EMPRESA, TOTOR) VALUES (103, 1, -5000.00);
 INSERT INTO RECORC (FICHA, EMPRESA, TOTOR) VALUES (105, 1, 300.00);
