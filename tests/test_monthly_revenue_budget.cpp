@@ -16,7 +16,8 @@ namespace {
 //   January only, 106 belongs to entity 2 and 107 is extra-budgetary: all three stay out;
 // - budget changes by decree 015 (law 1300) on a fiche with appropriation (kind 1) and
 //   one without (kind 2), a reduction, a posting of no kind, decree 001 under the budget
-//   law 1250, a posting without decree, and decree "0" of law "0"; entity 3 (another
+//   law 1250, a posting without decree, one of decree X9 (never registered) and decree
+//   "0" of law "0"; entity 3 (another
 //   city-hall type) changes a fiche of its own, and a January posting: both stay out.
 const QString kSeed = QStringLiteral(R"(
 INSERT INTO CADCLI (CLNT1, MEXER, HABITANTES) VALUES ('MUNICÍPIO DE TESTE', '2026', 12000);
@@ -74,6 +75,7 @@ INSERT INTO DESALD (DECRETO, FICHA, VALOR, IE, DTLAN, NLANC) VALUES (NULL, 1, 40
 INSERT INTO DESALD (DECRETO, FICHA, VALOR, IE, DTLAN, NLANC) VALUES ('0', 2, 10.00, '3', '2026-02-10', 10);
 INSERT INTO DESALD (DECRETO, FICHA, VALOR, IE, DTLAN, NLANC) VALUES ('015', 1, -20.00, '5', '2026-02-10', 11);
 INSERT INTO DESALD (DECRETO, FICHA, VALOR, IE, DTLAN, NLANC) VALUES ('015', 3, 999.00, '1', '2026-02-10', 12);
+INSERT INTO DESALD (DECRETO, FICHA, VALOR, IE, DTLAN, NLANC) VALUES ('X9', 1, 60.00, '1', '2026-02-10', 13);
 INSERT INTO DESALD (DECRETO, FICHA, VALOR, IE, DTLAN, NLANC) VALUES ('015', 1, 77.00, '1', '2026-01-10', 4);
 )");
 
@@ -126,7 +128,9 @@ private slots:
         const auto files = test::RunMonthly(m_installation, {QStringLiteral("5.06")});
         QCOMPARE(files.lines(QStringLiteral("LAO")),
                  QStringList({
-                     // no decree number: under the budget law (no record 10), its own record 30
+                     // decree X9, not registered, and no decree number: under the budget law
+                     // (no record 10), each with its own record 30
+                     "30;1; ;10022026; ; ;6000;03;",
                      "30;3; ;10022026; ; ;4000; ;",
                      "10;01;2;0;20122025;0; ;1000;",
                      "30;2;0;10022026;0; ;1000;01;",
@@ -141,8 +145,8 @@ private slots:
         QCOMPARE(files.logOf(QStringLiteral("LAO")),
                  QStringList({"NÚMERO DA LEI DE DECRETO | INVÁLIDO OU NÃO INFORMADO. | " + kChangeResolution,
                               "NÚMERO DO DECRETO | INVÁLIDO OU NÃO INFORMADO. | " + kChangeResolution}));
-        QCOMPARE(files.log.at(0).line, 2);
-        QCOMPARE(files.log.at(1).line, 3);
+        QCOMPARE(files.log.at(0).line, 3);
+        QCOMPARE(files.log.at(1).line, 4);
     }
 
     // Only the chosen entity's changes, whatever other entity has the city-hall type.
@@ -159,6 +163,7 @@ private slots:
                      "10;9;" + item + "339030;100; ; ;01;4000;",
                      "10;10;" + item + " ; ;0; ;02;1000;",
                      "10;11;" + item + "339030;100;015;09022026; ;2000;",
+                     "10;13;" + item + "339030;100;X9; ;01;6000;",
                  }));
         const QString element = QStringLiteral(
             "ELEMENTO DA DESPESA | NÃO INFORMADO. | VERIFICAR EM CONFIGURAÇÕES - ELEMENTO DA DESPESA");
