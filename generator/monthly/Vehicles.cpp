@@ -12,9 +12,8 @@ namespace sicom {
 
 namespace {
 
-// The vehicles assigned to the entity, with the unit of their cost centre.
-const QString kVehicles = QStringLiteral(R"(SELECT DISTINCT E.CODAUDESP AS CODIGOORGAO,
-       C.ORGAO || '0' || C.UNIDADE AS CODUNIDADE,
+// The vehicles assigned to the entity.
+const QString kVehicles = QStringLiteral(R"(SELECT E.CODAUDESP AS CODIGOORGAO,
        V.PLACA AS CODVEICULO,
        CASE V.CODIGO_TIPO_VEI WHEN 1 THEN '03' WHEN 2 THEN '03' WHEN 3 THEN '02' WHEN 4 THEN '03'
             WHEN 5 THEN '03' WHEN 6 THEN '03' WHEN 7 THEN '04' WHEN 8 THEN '05' ELSE '99' END AS TPVEICULO,
@@ -23,16 +22,25 @@ const QString kVehicles = QStringLiteral(R"(SELECT DISTINCT E.CODAUDESP AS CODIG
        V.MODELO, M.DESCRICAO_MAR AS MARCA, M.CODIGO_MAR AS BRANDKEY, V.CODIGO_MARCA_VEI AS BRANDCODE,
        V.ANO, V.CHASSI, V.RENAVAM AS NRORENAVAM
 FROM VEICULO V
+JOIN DESTINO D ON V.DESTINO = D.COD
 LEFT JOIN VEICULO_MARCA M ON V.CODIGO_MARCA_VEI = M.CODIGO_MAR
-LEFT JOIN DESTINO D ON V.DESTINO = D.COD
 LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA
-LEFT JOIN CENTROCUSTO C ON V.PLACA = C.PLACA
 WHERE D.EMPRESA = :entity
-ORDER BY 3, 2)");
+ORDER BY 2)");
+
+// The units of the cost centres that carry a plate: a vehicle is written once
+// for each unit it is kept under (none: once, without unit).
+const QString kVehicleUnits = QStringLiteral(
+    "SELECT DISTINCT C.PLACA, C.ORGAO || '0' || C.UNIDADE AS CODUNIDADE FROM CENTROCUSTO C "
+    "WHERE C.PLACA IS NOT NULL ORDER BY 1, 2");
+
+struct VehicleUnitFields : Fields {
+    Field plate{this, "PLACA"};
+    Field unit{this, "CODUNIDADE"};
+};
 
 struct VehicleFields : Fields {
     Field organ{this, "CODIGOORGAO"};
-    Field unit{this, "CODUNIDADE"};
     Field plate{this, "CODVEICULO"};
     Field type{this, "TPVEICULO"};
     Field subtype{this, "SUBTIPOVEICULO"};
@@ -192,13 +200,16 @@ void AcompMens_CVC(GenerationRun &run)
     const auto trips = ReadTrips(run);
     const auto writeOffs = ReadWriteOffs(run);
 
+    VehicleUnitFields u;
+    const QHash<QString, QList<QString>> units = GroupRows<QString>(
+        run.OpenQuery(kVehicleUnits, u), u.plate, [&](const Cursor &unitRow) { return unitRow[u.unit].text(); });
+
     VehicleFields f;
     Cursor &row = run.OpenMainQuery(kVehicles, f);
     while (run.NextRecord()) {
         // The organ code is written as stored.
         const QString organ = row[f.organ].text();
         run.context().OrganCode = organ;
-        const QString unit = row[f.unit].text();
         const QString plate = row[f.plate].text();
         const QString type = row[f.type].text();
         if (row[f.brandKey].isNull())
@@ -209,14 +220,17 @@ void AcompMens_CVC(GenerationRun &run)
         const bool vehicle = type.trimmed() == QStringLiteral("03");
         const QString blank = QStringLiteral(" ");
         const QString model = row[f.model].text();
-        run.WriteRecordLine(Record{QStringLiteral("10"), organ, unit, plate, type, row[f.subtype].text(),
-                                   FreeText(model, 100), FreeText(row[f.brand].text(), 50), FreeText(model, 50),
-                                   row[f.year].text(), plate, vehicle ? FreeText(row[f.chassis].text(), 30) : blank,
-                                   vehicle ? row[f.registration].text() : blank,
-                                   vehicle ? blank : FreeText(row[f.chassis].text(), 20), QStringLiteral("01")});
-        WriteDetails(run, QStringLiteral("20"), organ, unit, requisitions.value(plate));
-        WriteDetails(run, QStringLiteral("30"), organ, unit, trips.value(plate));
-        WriteDetails(run, QStringLiteral("40"), organ, unit, writeOffs.value(plate));
+        const QList<QString> vehicleUnits = units.value(plate, {QString()});
+        for (const QString &unit : vehicleUnits) {
+            run.WriteRecordLine(Record{QStringLiteral("10"), organ, unit, plate, type, row[f.subtype].text(),
+                                       FreeText(model, 100), FreeText(row[f.brand].text(), 50), FreeText(model, 50),
+                                       row[f.year].text(), plate, vehicle ? FreeText(row[f.chassis].text(), 30) : blank,
+                                       vehicle ? row[f.registration].text() : blank,
+                                       vehicle ? blank : FreeText(row[f.chassis].text(), 20), QStringLiteral("01")});
+            WriteDetails(run, QStringLiteral("20"), organ, unit, requisitions.value(plate));
+            WriteDetails(run, QStringLiteral("30"), organ, unit, trips.value(plate));
+            WriteDetails(run, QStringLiteral("40"), organ, unit, writeOffs.value(plate));
+        }
     }
     run.EndFile();
 }
