@@ -64,6 +64,16 @@ std::function<GeneratorFunction(const QString &)> AfterFile(const QString &listC
     };
 }
 
+// A monthly file no generator writes yet (the first in the catalogue).
+QString MonthlyCodeWithoutGenerator()
+{
+    for (const CatalogueFile &file : FileCatalogue()) {
+        if (file.documentType() == DocumentType::Monthly && !GeneratorFor(file.listCode))
+            return file.listCode;
+    }
+    return {};
+}
+
 } // namespace
 
 class DeliveryTest : public QObject {
@@ -213,7 +223,8 @@ private slots:
         QTest::newRow("no such entity") << "0" << "1338 - ABADIA DOS DOURADOS" << QStringList{"5.01"}
                                         << "Entidade Contábil 0 não encontrada.";
         QTest::newRow("no municipality code") << "1" << "ABADIA" << QStringList{"5.01"} << "Município inválido";
-        QTest::newRow("no file with a generator") << "1" << "1338 - ABADIA DOS DOURADOS" << QStringList{"5.03"}
+        QTest::newRow("no file with a generator") << "1" << "1338 - ABADIA DOS DOURADOS"
+                                                  << QStringList{MonthlyCodeWithoutGenerator()}
                                                   << "Nenhum dos arquivos escolhidos";
     }
 

@@ -10,15 +10,28 @@ class GenerationRun;
 void AcompMens_IDE(GenerationRun &run);    // 5.01 IDE.CSV
 void AcompMens_ORGAO(GenerationRun &run);  // 5.02 ORGAO.CSV
 
+// Revenue
+void AcompMens_PAREC(GenerationRun &run);  // 5.03 PAREC.CSV (always empty)
+void AcompMens_REC(GenerationRun &run);    // 5.04 REC.CSV
+void AcompMens_ARC(GenerationRun &run);    // 5.05 ARC.CSV (always empty)
+
+// Budget changes (city hall only)
+void AcompMens_LAO(GenerationRun &run);    // 5.06 LAO.CSV
+void AcompMens_AOC(GenerationRun &run);    // 5.07 AOC.CSV
+
 // Expenditure execution
 void AcompMens_EMP(GenerationRun &run);    // 5.20 EMP.CSV
 void AcompMens_ANL(GenerationRun &run);    // 5.21 ANL.CSV
+void AcompMens_RSP(GenerationRun &run);    // 5.22 RSP.CSV
 void AcompMens_LQD(GenerationRun &run);    // 5.23 LQD.CSV
 void AcompMens_ALQ(GenerationRun &run);    // 5.24 ALQ.CSV
+void AcompMens_EXT(GenerationRun &run);    // 5.25 EXT.CSV
 void AcompMens_AEX(GenerationRun &run);    // 5.26 AEX.CSV (always empty)
 void AcompMens_AOP(GenerationRun &run);    // 5.28 AOP.CSV
 void AcompMens_OBELAC(GenerationRun &run); // 5.29 OBELAC.CSV (always empty)
 void AcompMens_AOB(GenerationRun &run);    // 5.30 AOB.CSV (always empty)
+void AcompMens_NTF(GenerationRun &run);    // 5.31 NTF.CSV
+void AcompMens_CVC(GenerationRun &run);    // 5.32 CVC.CSV
 
 // Fiscal complements (always empty)
 void AcompMens_DDC(GenerationRun &run);    // 5.33 DDC.CSV
