@@ -242,6 +242,8 @@ void AcompMens_EXT(GenerationRun &run)
         const QString code = row[f.code].text();
         const QString source = row[f.source].text();
         const QString cents = MoneyDigits(row[f.value].toDecimal());
+        // Only the INSS, RPPS, IRRF and ISSQN withholdings ("001".."004") of entry types 01 and 02
+        // are broken down; a blank entry type is written as 99 and never is.
         const bool breakdownApplies =
             OccursIn(entryType, QStringLiteral("01,02")) && OccursIn(subtype, QStringLiteral("001,002,003,004"));
         const QString breakdown = breakdownApplies ? row[f.breakdown].text() : QString();
@@ -254,8 +256,7 @@ void AcompMens_EXT(GenerationRun &run)
         if (IsBlank(subtype))
             run.LogProblem(QStringLiteral("O CAMPO SUBTIPO DA EXTRA-ORÇAMENTÁRIA"), QStringLiteral("NÃO FOI PARAMETRIZADA."),
                            kParametrisation);
-        if (OccursIn(entryType, QStringLiteral("01,02")) && OccursIn(subtype, QStringLiteral("001,002,003,004"))
-            && IsBlank(breakdown))
+        if (breakdownApplies && IsBlank(breakdown))
             run.LogProblem(QStringLiteral("O CAMPO DESDOBRO DO SUBTIPO DA EXTRA-ORÇAMENTÁRIA."),
                            QStringLiteral("NÃO FOI PARAMETRIZADA."), kParametrisation);
         if (IsBlank(source))

@@ -7,6 +7,8 @@
 #include "generator/GenerationRun.h"
 #include "generator/SqlFragments.h"
 
+#include <algorithm>
+
 namespace sicom {
 
 namespace {
