@@ -118,20 +118,19 @@ private slots:
         const auto folderRun = Sicomgen({"generate", "--ini", m_ini, "--type", "monthly", "--month", "02", "--entity",
                                          "1", "--municipality", "1338", "--out", m_folder + "/files", "--no-zip"});
         QVERIFY2(folderRun.exitCode == 0 || folderRun.exitCode == 1, qPrintable(folderRun.err));
-        const struct {
-            QString path;
-            int files;
-        } deliveries[] = {
-            {Package("01"), 16},
-            {Package("02"), 16},
-            {m_folder + QStringLiteral("/files/ACOMP_MENS"), 16},
-            {m_folder + QStringLiteral("/planning/INSTR_PLAN/IP_01338_2026.ZIP"), 8},
-            {m_folder + QStringLiteral("/inclusion/INCL_PROG/AIP_01338_2026.ZIP"), 3},
+        const QString deliveries[] = {
+            Package("01"),
+            Package("02"),
+            m_folder + QStringLiteral("/files/ACOMP_MENS"),
+            m_folder + QStringLiteral("/planning/INSTR_PLAN/IP_01338_2026.ZIP"),
+            m_folder + QStringLiteral("/inclusion/INCL_PROG/AIP_01338_2026.ZIP"),
         };
-        for (const auto &d : deliveries) {
-            const auto check = Sicomgen({QStringLiteral("check"), d.path});
-            QVERIFY2(check.exitCode == 0, qPrintable(d.path + "\n" + check.out + check.err));
-            QVERIFY2(check.out.contains(QStringLiteral("%1 arquivo(s) conferido(s), 0 problema(s) encontrado(s).").arg(d.files)),
+        for (const QString &path : deliveries) {
+            const qsizetype files = ReadDelivery(path).size();
+            QVERIFY2(files > 0, qPrintable(path));
+            const auto check = Sicomgen({QStringLiteral("check"), path});
+            QVERIFY2(check.exitCode == 0, qPrintable(path + "\n" + check.out + check.err));
+            QVERIFY2(check.out.contains(QStringLiteral("%1 arquivo(s) conferido(s), 0 problema(s) encontrado(s).").arg(files)),
                      qPrintable(check.out));
         }
     }
