@@ -242,12 +242,6 @@ private:
             add(line.number, 0, QStringLiteral("QUEBRA DE LINHA (CR) NO MEIO DA LINHA"));
         if (!utf8 && HasUndefinedWindows1252(line.bytes))
             add(line.number, 0, QStringLiteral("CARACTERE QUE NÃO EXISTE NO WINDOWS-1252"));
-        const auto seen = m_lines.constFind(line.bytes);
-        if (seen != m_lines.constEnd())
-            add(line.number, 0, QStringLiteral("LINHA REPETIDA (IGUAL À LINHA %1)").arg(*seen));
-        else
-            m_lines.insert(line.bytes, line.number);
-
         QByteArray body = line.bytes;
         if (!body.endsWith(';'))
             add(line.number, 0, QStringLiteral("LINHA SEM O SEPARADOR ';' NO FINAL"));
@@ -256,11 +250,31 @@ private:
         QStringList fields;
         for (const QByteArray &field : body.split(';'))
             fields << (utf8 ? QString::fromUtf8(field) : FromWindows1252(field));
+        checkRepeat(line, fields.value(0));
         if (m_scope == CheckScope::Everything) {
             for (const FieldFault &fault : CheckRecordFields(m_layout, fields, m_facts))
                 add(line.number, fault.field, fault.text);
         }
         followRecord(line.number, fields);
+    }
+
+    // A detail record repeats only within its parent: the same source line
+    // under two commitments is two records, not one sent twice.
+    void checkRepeat(const Line &line, const QString &type)
+    {
+        QByteArray key = line.bytes;
+        for (const ParentRule &rule : m_layout.parents) {
+            if (rule.child == type) {
+                key.prepend(m_lastLineOf.value(rule.parent) + '\n');
+                break;
+            }
+        }
+        const auto seen = m_lines.constFind(key);
+        if (seen != m_lines.constEnd())
+            add(line.number, 0, QStringLiteral("LINHA REPETIDA (IGUAL À LINHA %1)").arg(*seen));
+        else
+            m_lines.insert(key, line.number);
+        m_lastLineOf.insert(type, line.bytes);
     }
 
     // Detail records after their parent, and the sums of their amounts.
@@ -309,7 +323,8 @@ private:
     const DeliveryFacts &m_facts;
     const CheckScope m_scope;
     QList<CheckFinding> &m_findings;
-    QHash<QByteArray, int> m_lines;
+    QHash<QByteArray, int> m_lines;           // a line (a detail's with its parent's) -> its number
+    QHash<QString, QByteArray> m_lastLineOf;  // record type -> its latest line
     QSet<QString> m_seenTypes;
     QList<OpenSum> m_sums;
 };

@@ -166,6 +166,12 @@ private slots:
                  return Joined(l);
              },
              {"EMP.CSV, linha 7: LINHA REPETIDA (IGUAL À LINHA 1)"}},
+            {"the same detail line under another parent is no repeat",
+             [](QList<QByteArray> l) {
+                 l << WithField(l[0], 11, "99") << l[1];
+                 return Joined(l);
+             },
+             {}},
             {"LF line ends",
              [](QList<QByteArray> l) {
                  for (QByteArray &line : l)
