@@ -104,6 +104,7 @@ void ClassificationImportWindow::Load()
         }
         m_model->appendRow(items);
     }
+    m_grid->resizeColumnsToContents();
     m_progress->setMaximum(qMax(1, m_model->rowCount()));
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, 0));

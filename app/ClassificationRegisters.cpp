@@ -3,6 +3,7 @@
 #include "app/DataModule.h"
 #include "app/Messages.h"
 #include "app/RegisterForms.h"
+#include "data/Helpers.h"
 #include "registers/BudgetClassifications.h"
 
 #include <QEvent>
@@ -37,7 +38,11 @@ ClassificationWindowSettings BudgetUnitsWindow()
                                      "0 - Não Aplicável");
     window.grid = BudgetUnits;
     window.acceptedKeys = QString::fromLatin1(kFundIdentifierKeys);
-    window.check = [](const QString &, QString &text) { return FundIdentifierProblem(text); };
+    // Keys are filtered as they are typed; a pasted text keeps its digits only.
+    window.check = [](const QString &, QString &text) {
+        text = OnlyDigits(text);
+        return FundIdentifierProblem(text);
+    };
     return window;
 }
 
@@ -57,6 +62,7 @@ ClassificationWindowSettings ResourceSourcesWindow()
     window.grid = ResourceSources;
     window.acceptedKeys = QStringLiteral("0123456789");
     window.check = [](const QString &, QString &text) {
+        text = OnlyDigits(text);
         auto problem = SourceCodeProblem(text);
         if (problem)
             text.clear();
@@ -118,6 +124,7 @@ ClassificationRegister::ClassificationRegister(DataModule &dm, ClassificationWin
 
     auto *instruction = new QLabel(m_settings.instruction, this);
     instruction->setObjectName(QStringLiteral("LabInstrucao"));
+    instruction->setWordWrap(true);
     layout->addWidget(instruction);
     auto *heading = new QLabel(m_settings.helpHeading, this);
     heading->setObjectName(QStringLiteral("LabAjudaTitulo"));

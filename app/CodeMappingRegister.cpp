@@ -153,6 +153,7 @@ void CourtCodeSearch::Fill(const QVector<int> &rows)
         }
         m_model->appendRow(items);
     }
+    m_grid->resizeColumnsToContents();
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, 0));
 }
@@ -231,6 +232,7 @@ CodeMappingRegister::CodeMappingRegister(DataModule &dm, CodeMappingSettings set
 
     auto *instruction = new QLabel(m_settings.instruction, this);
     instruction->setObjectName(QStringLiteral("LabInstrucao"));
+    instruction->setWordWrap(true);
     layout->addWidget(instruction);
 
     auto *buttons = new QHBoxLayout;
@@ -266,6 +268,7 @@ void CodeMappingRegister::Load()
         ShowFailure(this, failure);
     }
     m_model->refresh();
+    m_grid->resizeColumnsToContents();
     if (m_sorted->rowCount() > 0)
         m_grid->setCurrentIndex(m_sorted->index(0, 0));
 }

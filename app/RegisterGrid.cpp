@@ -117,7 +117,9 @@ QWidget *RegisterGridDelegate::createEditor(QWidget *parent, const QStyleOptionV
 void RegisterGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     auto *line = qobject_cast<QLineEdit *>(editor);
-    if (!line || !m_check) {
+    // The message box takes the focus from the editor, which commits it once
+    // more: that second commit is not checked again.
+    if (!line || !m_check || m_checking) {
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
@@ -126,8 +128,12 @@ void RegisterGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *mod
     const QString column = records ? records->column(index.column()).name : QString();
     const std::optional<UserMessage> problem = m_check(column, text);
     model->setData(index, text, Qt::EditRole);
-    if (problem)
+    if (problem) {
+        line->setText(text);
+        m_checking = true;
         Messages::current().show(editor->window(), *problem);
+        m_checking = false;
+    }
 }
 
 RegisterGridView::RegisterGridView(QWidget *parent) : QTableView(parent)
@@ -136,6 +142,7 @@ RegisterGridView::RegisterGridView(QWidget *parent) : QTableView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
+    setWordWrap(false);
 }
 
 void RegisterGridView::commitOpenEditor()

@@ -64,6 +64,7 @@ private:
     QColor m_odd, m_even, m_selected;
     QString m_keys;
     CellCheck m_check;
+    mutable bool m_checking = false;
 };
 
 // A register's grid: whole-row selection, one current row, the cell being
