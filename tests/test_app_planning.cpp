@@ -40,7 +40,7 @@ private slots:
         AutomaticMessages messages;
         const QString folder = test::WorkFolder(QStringLiteral("app-planning-") + type);
         const DemoInstallation demo = DemoInstallation::Create(folder + QStringLiteral("/demo"), true);
-        TDM dm{SuiteConfiguration(demo.iniPath)};
+        DataModule dm{SuiteConfiguration(demo.iniPath)};
         const QString output = folder + QStringLiteral("/saida/");
         QDir().mkpath(output);
         IniFile ini(dm.configuration().BuildPath(QStringLiteral("D")) + QStringLiteral("TCEMGPARAM.ini"));
@@ -50,7 +50,7 @@ private slots:
         ini.setValue(QStringLiteral("TCEMG"), QStringLiteral("TIPODOC"), type);
         ini.write();
 
-        TFRM_GERA_TXT window(dm);
+        GenerationWindow window(dm);
         window.setEntityPicker([](QWidget *) { return EntityChoice{}; });
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(window.ready(), 30000);
