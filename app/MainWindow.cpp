@@ -2,6 +2,9 @@
 
 #include <QThread>
 
+#include "app/ClassificationImportWindow.h"
+#include "app/ClassificationRegisters.h"
+#include "app/CodeMappingRegister.h"
 #include "app/DataModule.h"
 #include "app/EntitiesRegister.h"
 #include "app/GenerationWindow.h"
@@ -180,6 +183,17 @@ QWidget *MainWindow::BuildGroupBar()
     const auto child = [this](auto window) { return [this, window] { OpenChildWindow(window); }; };
     const WindowFactory generator = [](DataModule &dm, QWidget *parent) { return new GenerationWindow(dm, parent); };
     const WindowFactory entities = [](DataModule &dm, QWidget *parent) { return new EntitiesRegister(dm, parent); };
+    const auto mapping = [](CodeMappingSettings (*settings)()) {
+        return WindowFactory([settings](DataModule &dm, QWidget *parent) {
+            return new CodeMappingRegister(dm, settings(), parent);
+        });
+    };
+    const auto classification = [](ClassificationWindowSettings (*settings)()) {
+        return WindowFactory([settings](DataModule &dm, QWidget *parent) {
+            return new ClassificationRegister(dm, settings(), parent);
+        });
+    };
+    const WindowFactory import = [](DataModule &dm, QWidget *parent) { return new ClassificationImportWindow(dm, parent); };
     const int registerPicture = int(ButtonPicture::Register);
     // A register's button is enabled by giving it the action that opens its window.
     const QList<GroupButton> generation = {
@@ -192,12 +206,18 @@ QWidget *MainWindow::BuildGroupBar()
     };
     const QList<GroupButton> settings = {
         {QStringLiteral("BtnEntidades"), QStringLiteral("Entidades"), registerPicture, child(entities)},
-        {QStringLiteral("BtnReceitas"), QStringLiteral("Código Receitas "), registerPicture, {}},
-        {QStringLiteral("BtnElemento"), QStringLiteral("Elemento Despesa"), registerPicture, {}},
-        {QStringLiteral("BtnUnidade"), QStringLiteral("Unidade Orçamentária"), registerPicture, {}},
-        {QStringLiteral("BtnFonte"), QStringLiteral("Fonte de Recursos"), registerPicture, {}},
-        {QStringLiteral("BtnExtras"), QStringLiteral("Extras Orçamentárias"), registerPicture, {}},
-        {QStringLiteral("BtnImportarElemento"), QStringLiteral("Importar Elemento Despesa"), int(ButtonPicture::Import), {}},
+        {QStringLiteral("BtnReceitas"), QStringLiteral("Código Receitas "), registerPicture,
+         child(mapping(RevenueCodeWindow))},
+        {QStringLiteral("BtnElemento"), QStringLiteral("Elemento Despesa"), registerPicture,
+         child(mapping(ExpenseElementWindow))},
+        {QStringLiteral("BtnUnidade"), QStringLiteral("Unidade Orçamentária"), registerPicture,
+         child(classification(BudgetUnitsWindow))},
+        {QStringLiteral("BtnFonte"), QStringLiteral("Fonte de Recursos"), registerPicture,
+         child(classification(ResourceSourcesWindow))},
+        {QStringLiteral("BtnExtras"), QStringLiteral("Extras Orçamentárias"), registerPicture,
+         child(classification(ExtraBudgetaryWindow))},
+        {QStringLiteral("BtnImportarElemento"), QStringLiteral("Importar Elemento Despesa"), int(ButtonPicture::Import),
+         child(import)},
         {QStringLiteral("BtnResponsaveis"), QStringLiteral("Responsaveis"), int(ButtonPicture::People),
          [this] { OpenResponsiblePersons(); }},
     };

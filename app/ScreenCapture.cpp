@@ -7,12 +7,14 @@
 #include "app/ResponsiblePersonsRegister.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -27,6 +29,20 @@ void WhenReady(GenerationWindow *window, const std::function<void()> &action)
         return;
     }
     QTimer::singleShot(100, window, [window, action] { WhenReady(window, action); });
+}
+
+// The main window's button of a register named at start ("" for none).
+QString RegisterButton(const QString &name)
+{
+    static const QHash<QString, QString> buttons = {
+        {QStringLiteral("receitas"), QStringLiteral("BtnReceitas")},
+        {QStringLiteral("elemento"), QStringLiteral("BtnElemento")},
+        {QStringLiteral("importar"), QStringLiteral("BtnImportarElemento")},
+        {QStringLiteral("unidade"), QStringLiteral("BtnUnidade")},
+        {QStringLiteral("fonte"), QStringLiteral("BtnFonte")},
+        {QStringLiteral("extras"), QStringLiteral("BtnExtras")},
+    };
+    return buttons.value(name);
 }
 
 } // namespace
@@ -68,6 +84,9 @@ void ScheduleCapture(MainWindow &window, const CaptureOptions &options)
                     people->Navigate(ResponsiblePersonsRegister::Move::First);
                     opened = people;
                 }
+            } else if (auto *button = window.findChild<QToolButton *>(RegisterButton(options.openRegister))) {
+                button->click();
+                opened = window.activeChild();
             } else {
                 opened = window.OpenChildWindow<EntitiesRegister>();
             }

@@ -44,7 +44,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption answer(QStringLiteral("responder"),
                                     QStringLiteral("Responde as mensagens sem esperar (e as escreve na saída de erros)."));
     const QCommandLineOption openRegister(QStringLiteral("abrir-cadastro"),
-                                          QStringLiteral("Abre um cadastro ao iniciar: entidades ou responsaveis."),
+                                          QStringLiteral("Abre um cadastro ao iniciar: entidades, responsaveis, receitas, elemento, "
+                                                         "importar, unidade, fonte ou extras."),
                                           QStringLiteral("CADASTRO"));
     for (const QCommandLineOption &option : {ini, capture, delay, openGenerator, confirm, sql, tab, answer, openRegister})
         parser.addOption(option);

@@ -96,13 +96,13 @@ private slots:
         QVERIFY(!window.findChild<QWidget *>("GrupoConfiguracoesItens")->isVisible());
         QCOMPARE(window.childWindowCount(), 0);
 
-        // The generator, the log, the portal and the registers that have windows work; the others wait.
-        QCOMPARE(EnabledStates(window, {"BtnGeradorCSV", "BtnLogErros", "BtnPortal", "BtnEntidades", "BtnResponsaveis",
-                                        "BtnReceitas"}),
-                 QStringList({"BtnGeradorCSV=on", "BtnLogErros=on", "BtnPortal=on", "BtnEntidades=on",
-                              "BtnResponsaveis=on", "BtnReceitas=off"}));
-        QCOMPARE(window.findChild<QToolButton *>("BtnReceitas")->toolTip(),
-                 QStringLiteral("Disponível em uma próxima versão"));
+        // Every button of the frame opens its window.
+        QCOMPARE(EnabledStates(window, {"BtnGeradorCSV", "BtnLogErros", "BtnPortal", "BtnEntidades", "BtnReceitas",
+                                        "BtnElemento", "BtnUnidade", "BtnFonte", "BtnExtras", "BtnImportarElemento",
+                                        "BtnResponsaveis"}),
+                 QStringList({"BtnGeradorCSV=on", "BtnLogErros=on", "BtnPortal=on", "BtnEntidades=on", "BtnReceitas=on",
+                              "BtnElemento=on", "BtnUnidade=on", "BtnFonte=on", "BtnExtras=on",
+                              "BtnImportarElemento=on", "BtnResponsaveis=on"}));
     }
 
     void connectionFailureIsShownOnceAndTheFrameStays()
