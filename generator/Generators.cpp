@@ -29,6 +29,9 @@ GeneratorFunction GeneratorFor(const QString &listCode)
         // Monthly delivery
         {QStringLiteral("5.01"), AcompMens_IDE},
         {QStringLiteral("5.02"), AcompMens_ORGAO},
+        {QStringLiteral("5.08"), AcompMens_REGLIC},
+        {QStringLiteral("5.09"), AcompMens_ABERLIC},
+        {QStringLiteral("5.10"), AcompMens_RESPLIC},
         {QStringLiteral("5.20"), AcompMens_EMP},
         {QStringLiteral("5.21"), AcompMens_ANL},
         {QStringLiteral("5.23"), AcompMens_LQD},

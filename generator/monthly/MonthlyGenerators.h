@@ -10,6 +10,11 @@ class GenerationRun;
 void AcompMens_IDE(GenerationRun &run);    // 5.01 IDE.CSV
 void AcompMens_ORGAO(GenerationRun &run);  // 5.02 ORGAO.CSV
 
+// Procurement
+void AcompMens_REGLIC(GenerationRun &run);  // 5.08 REGLIC.CSV
+void AcompMens_ABERLIC(GenerationRun &run); // 5.09 ABERLIC.CSV
+void AcompMens_RESPLIC(GenerationRun &run); // 5.10 RESPLIC.CSV
+
 // Expenditure execution
 void AcompMens_EMP(GenerationRun &run);    // 5.20 EMP.CSV
 void AcompMens_ANL(GenerationRun &run);    // 5.21 ANL.CSV
