@@ -14,6 +14,10 @@ void AcompMens_ORGAO(GenerationRun &run);  // 5.02 ORGAO.CSV
 void AcompMens_REGLIC(GenerationRun &run);  // 5.08 REGLIC.CSV
 void AcompMens_ABERLIC(GenerationRun &run); // 5.09 ABERLIC.CSV
 void AcompMens_RESPLIC(GenerationRun &run); // 5.10 RESPLIC.CSV
+void AcompMens_HABLIC(GenerationRun &run);  // 5.11 HABLIC.CSV
+void AcompMens_JULGLIC(GenerationRun &run); // 5.12 JULGLIC.CSV
+void AcompMens_HOMOLIC(GenerationRun &run); // 5.13 HOMOLIC.CSV
+void AcompMens_PARELIC(GenerationRun &run); // 5.14 PARELIC.CSV
 
 // Expenditure execution
 void AcompMens_EMP(GenerationRun &run);    // 5.20 EMP.CSV
