@@ -115,7 +115,7 @@ private slots:
         for (const QString &path : {Package("01"), Package("02"), m_folder + QStringLiteral("/files/ACOMP_MENS")}) {
             const auto check = Sicomgen({QStringLiteral("check"), path});
             QVERIFY2(check.exitCode == 0, qPrintable(path + "\n" + check.out + check.err));
-            QVERIFY2(check.out.contains(QStringLiteral("16 arquivo(s) conferido(s), 0 problema(s) encontrado(s).")),
+            QVERIFY2(check.out.contains(QStringLiteral("23 arquivo(s) conferido(s), 0 problema(s) encontrado(s).")),
                      qPrintable(check.out));
         }
     }

@@ -83,13 +83,14 @@ struct ParticipantFields : Fields {
     Field qualification{this, "DTHABILITACAO"};
 };
 
-// The quotations of the month's processes, by process and supplier.
+// The quotations of the month's accepted participants that are persons (the
+// only ones accredited), by process and supplier.
 const QString kParticipantQuotations = QStringLiteral(
     "SELECT P.NUMLIC || '|' || P.CODIF AS PARTICIPANTE, P.ITEM, DF.NOME "
     "FROM CADPRO P "
     "JOIN CADLIC C ON C.NUMLIC = P.NUMLIC "
-    "LEFT JOIN DESFOR DF ON DF.CODIF = P.CODIF "
-    "WHERE %1 "
+    "JOIN DESFOR DF ON DF.CODIF = P.CODIF AND DF.CODTIP = '02' "
+    "WHERE %1 AND EXISTS (SELECT 1 FROM PROLIC A WHERE A.NUMLIC = P.NUMLIC AND A.CODIF = P.CODIF AND A.STATUS = 'A') "
     "ORDER BY P.NUMLIC, P.CODIF, P.ITEM")
                                               .arg(QualificationProcesses(QStringLiteral("C")));
 
