@@ -4,6 +4,7 @@
 // cash accounts, transfers), spread over a year, from a fixed seed.
 #include "bench/LargeMunicipality.h"
 #include "bench/LargeMunicipalityFleet.h"
+#include "bench/LargeMunicipalityProcurement.h"
 
 #include "data/Configuration.h"
 #include "data/Database.h"
@@ -2306,7 +2307,11 @@ QList<TableRows> FillLargeMunicipality(Connection &connection, const Municipalit
                                        bool withIndexes, const ProgressReport &progress)
 {
     MunicipalityWriter writer(connection, scale, seed, progress);
-    return writer.write(withIndexes) + FillLargeMunicipalityFleet(connection, scale, seed, withIndexes);
+    // One statement each: the fillers after the first read the rows it wrote.
+    QList<TableRows> rows = writer.write(withIndexes);
+    rows += FillLargeMunicipalityFleet(connection, scale, seed, withIndexes);
+    rows += FillLargeMunicipalityProcurement(connection, scale, seed, withIndexes);
+    return rows;
 }
 
 LargeMunicipalityInstallation BuildLargeMunicipality(const QString &folder, const MunicipalityScale &scale,

@@ -18,6 +18,14 @@ void AcompMens_ARC(GenerationRun &run);    // 5.05 ARC.CSV (always empty)
 // Budget changes (city hall only)
 void AcompMens_LAO(GenerationRun &run);    // 5.06 LAO.CSV
 void AcompMens_AOC(GenerationRun &run);    // 5.07 AOC.CSV
+// Procurement
+void AcompMens_REGLIC(GenerationRun &run);  // 5.08 REGLIC.CSV
+void AcompMens_ABERLIC(GenerationRun &run); // 5.09 ABERLIC.CSV
+void AcompMens_RESPLIC(GenerationRun &run); // 5.10 RESPLIC.CSV
+void AcompMens_HABLIC(GenerationRun &run);  // 5.11 HABLIC.CSV
+void AcompMens_JULGLIC(GenerationRun &run); // 5.12 JULGLIC.CSV
+void AcompMens_HOMOLIC(GenerationRun &run); // 5.13 HOMOLIC.CSV
+void AcompMens_PARELIC(GenerationRun &run); // 5.14 PARELIC.CSV
 
 // Expenditure execution
 void AcompMens_EMP(GenerationRun &run);    // 5.20 EMP.CSV
