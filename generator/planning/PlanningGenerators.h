@@ -18,4 +18,9 @@ void InstrPlan_UOC(GenerationRun &run);   // 4.06 UOC.CSV
 void InstrPlan_PRO(GenerationRun &run);   // 4.07 PRO.CSV
 void InstrPlan_AMP(GenerationRun &run);   // 4.08 AMP.CSV
 
+// Budgeted expenditure and revenue, revenue collection goals
+void InstrPlan_DSP(GenerationRun &run);       // 4.09 DSP.CSV
+void InstrPlan_REC(GenerationRun &run);       // 4.10 REC.CSV
+void InstrPlan_MTBIARREC(GenerationRun &run); // 4.13 MTBIARREC.CSV
+
 } // namespace sicom
