@@ -23,4 +23,8 @@ void InstrPlan_DSP(GenerationRun &run);       // 4.09 DSP.CSV
 void InstrPlan_REC(GenerationRun &run);       // 4.10 REC.CSV
 void InstrPlan_MTBIARREC(GenerationRun &run); // 4.13 MTBIARREC.CSV
 
+// Fiscal goals and risks (annexes of the guidelines law)
+void InstrPlan_MTFIS(GenerationRun &run);     // 4.11 MTFIS.CSV
+void InstrPlan_RFIS(GenerationRun &run);      // 4.12 RFIS.CSV
+
 } // namespace sicom
