@@ -25,10 +25,12 @@ namespace {
 
 // What one kind of budget line needs to renumber its court codes.
 struct CourtCodeRenumbering {
-    QString dropRows;   // this kind's rows of RELACIONAMENTO_TCE_I
-    QString numberKeys; // one row per distinct key, numbered 1, 2, 3... in key order
-    QString storeCodes; // each budget line takes the code of its key
-    QString what;       // for the failure message: whose codes, which file, which tables
+    QString dropRows;      // this kind's rows of RELACIONAMENTO_TCE_I
+    QString numberKeys;    // one row per distinct key, numbered 1, 2, 3... in key order
+    QString codesOfKeys;   // those rows: code, key
+    QString linesWithKeys; // every budget line: row address, stored code, key
+    QString storeCode;     // one line's new code (parameters: code, row address)
+    QString what;          // for the failure message: whose codes, which file, which tables
 };
 
 QString RenumberingFailure(const CourtCodeRenumbering &renumbering, const DatabaseError &error)
@@ -39,6 +41,34 @@ QString RenumberingFailure(const CourtCodeRenumbering &renumbering, const Databa
         text += QStringLiteral(" As fichas estão sendo alteradas neste momento por outra geração ou outro usuário: "
                                "gere novamente quando terminarem.");
     return text + QStringLiteral("\nErro do banco de dados: ") + error.message();
+}
+
+// Each budget line takes the code of its key. The lines are read once and
+// written back one by one by their row address, and only where the code
+// changes: one statement looking each line's key up in RELACIONAMENTO_TCE_I,
+// which has no index, would read that table once per budget line, and a second
+// generation would rewrite every line for nothing.
+void StoreCodes(GenerationRun &run, Transaction &changes, const CourtCodeRenumbering &renumbering)
+{
+    QHash<QString, qint64> codes;
+    Cursor keys = run.OpenQuery(changes, renumbering.codesOfKeys);
+    while (keys.next())
+        codes.insert(keys[1].text(), keys[0].toInt());
+
+    QList<std::pair<Value, QByteArray>> changed; // new code, row address
+    Cursor lines = run.OpenQuery(changes, renumbering.linesWithKeys);
+    while (lines.next()) {
+        const Value stored = lines[1];
+        const auto code = codes.constFind(lines[2].text());
+        const Value wanted = code == codes.constEnd() ? Value() : Value(*code);
+        if (stored.isNull() != wanted.isNull() || stored.toInt() != wanted.toInt())
+            changed.append({wanted, lines[0].toBytes()});
+    }
+    if (changed.isEmpty())
+        return;
+    Statement store = changes.prepare(renumbering.storeCode);
+    for (const auto &[code, address] : changed)
+        store.execute({code, address});
 }
 
 // Checks the keys, then renumbers, in one transaction. `keysAreSound` reads the
@@ -57,7 +87,7 @@ bool RenumberCourtCodes(GenerationRun &run, const CourtCodeRenumbering &renumber
         }
         run.ExecuteStatement(changes, renumbering.dropRows);
         run.ExecuteStatement(changes, renumbering.numberKeys);
-        run.ExecuteStatement(changes, renumbering.storeCodes);
+        StoreCodes(run, changes, renumbering);
         changes.commit();
         return true;
     } catch (const DatabaseError &error) {
@@ -136,12 +166,10 @@ const CourtCodeRenumbering kExpenseRenumbering{
                    "SELECT ROW_NUMBER() OVER (ORDER BY k.DESPESA), k.DESPESA "
                    "FROM (SELECT DISTINCT %1 AS DESPESA FROM DESORC ds %2) k")
         .arg(kExpenseKey, kExpenseElementJoin),
-    QStringLiteral("UPDATE DESORC ds SET ds.COD_RELACIONAMENTO_TCE = "
-                   "(SELECT r.COD FROM RELACIONAMENTO_TCE_I r WHERE r.DESPESA = "
-                   "ds.PODER || ds.ORGAO || ds.UNIDADE || ds.FUNCAO || ds.SUBFUNCAO || ds.PROGRAMA || ds.PROJATIV || "
-                   "(SELECT SUBSTRING(tc.COD_TCE FROM 1 FOR 6) FROM TABCATEC tc WHERE ds.CATEGORIA = tc.CATEGORIA "
-                   "AND ds.GRUPO = tc.GRUPO AND ds.MODALIDADE = tc.MODALIDADE AND ds.ELEMENTO = tc.ELEMENTO "
-                   "AND ds.DESDOBRO = tc.DESDOBRO))"),
+    QStringLiteral("SELECT COD, DESPESA FROM RELACIONAMENTO_TCE_I WHERE DESPESA IS NOT NULL"),
+    QStringLiteral("SELECT ds.RDB$DB_KEY, ds.COD_RELACIONAMENTO_TCE, %1 FROM DESORC ds %2")
+        .arg(kExpenseKey, kExpenseElementJoin),
+    QStringLiteral("UPDATE DESORC SET COD_RELACIONAMENTO_TCE = ? WHERE RDB$DB_KEY = ?"),
     QStringLiteral("das fichas de despesa para o arquivo DSP (tabelas RELACIONAMENTO_TCE_I e DESORC)"),
 };
 
@@ -240,10 +268,12 @@ const CourtCodeRenumbering kRevenueRenumbering{
                    "SELECT ROW_NUMBER() OVER (ORDER BY k.RECEITA), k.RECEITA "
                    "FROM (SELECT DISTINCT rd.COD_TCE AS RECEITA FROM RECORC rc "
                    "JOIN RECDIS rd ON (rd.CODRE = rc.CODRE)) k"),
+    QStringLiteral("SELECT COD, RECEITA FROM RELACIONAMENTO_TCE_I WHERE RECEITA IS NOT NULL"),
     // Every fiche of the code has the same court code: the checks saw to it.
-    QStringLiteral("UPDATE RECORC rc SET rc.COD_RELACIONAMENTO_TCE = "
-                   "(SELECT r.COD FROM RELACIONAMENTO_TCE_I r WHERE r.RECEITA = "
-                   "(SELECT MAX(rr.COD_TCE) FROM RECDIS rr WHERE rr.CODRE = rc.CODRE))"),
+    QStringLiteral("SELECT rc.RDB$DB_KEY, rc.COD_RELACIONAMENTO_TCE, rd.COD_TCE FROM RECORC rc "
+                   "LEFT JOIN (SELECT CODRE, MAX(COD_TCE) AS COD_TCE FROM RECDIS GROUP BY CODRE) rd "
+                   "ON (rd.CODRE = rc.CODRE)"),
+    QStringLiteral("UPDATE RECORC SET COD_RELACIONAMENTO_TCE = ? WHERE RDB$DB_KEY = ?"),
     QStringLiteral("das fichas de receita para o arquivo REC (tabelas RELACIONAMENTO_TCE_I e RECORC)"),
 };
 
