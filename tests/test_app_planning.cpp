@@ -25,8 +25,9 @@ private slots:
         QTest::addColumn<QString>("package");
         QTest::addColumn<QStringList>("files");
         QTest::newRow("planning") << "0" << "INSTR_PLAN/" << "IP_01338_2026"
-                                  << QStringList{"IDE.CSV", "ORGAO.CSV", "LPP.CSV", "LOA.CSV",
-                                                 "LDO.CSV", "UOC.CSV", "PRO.CSV", "AMP.CSV"};
+                                  << QStringList{"IDE.CSV", "ORGAO.CSV", "LPP.CSV", "LOA.CSV", "LDO.CSV",
+                                                 "UOC.CSV", "PRO.CSV", "AMP.CSV", "DSP.CSV", "REC.CSV",
+                                                 "MTFIS.CSV", "RFIS.CSV", "MTBIARREC.CSV"};
         QTest::newRow("inclusion") << "2" << "INCL_PROG/" << "AIP_01338_2026"
                                    << QStringList{"IDE.CSV", "INCPRO.CSV", "INCAMP.CSV"};
     }
@@ -40,7 +41,7 @@ private slots:
         AutomaticMessages messages;
         const QString folder = test::WorkFolder(QStringLiteral("app-planning-") + type);
         const DemoInstallation demo = DemoInstallation::Create(folder + QStringLiteral("/demo"), true);
-        TDM dm{SuiteConfiguration(demo.iniPath)};
+        DataModule dm{SuiteConfiguration(demo.iniPath)};
         const QString output = folder + QStringLiteral("/saida/");
         QDir().mkpath(output);
         IniFile ini(dm.configuration().BuildPath(QStringLiteral("D")) + QStringLiteral("TCEMGPARAM.ini"));
@@ -50,7 +51,7 @@ private slots:
         ini.setValue(QStringLiteral("TCEMG"), QStringLiteral("TIPODOC"), type);
         ini.write();
 
-        TFRM_GERA_TXT window(dm);
+        GenerationWindow window(dm);
         window.setEntityPicker([](QWidget *) { return EntityChoice{}; });
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(window.ready(), 30000);
