@@ -121,11 +121,11 @@ Replay ReplayFile(Connection &connection, const std::vector<SentStatement> &sent
     return replay;
 }
 
-QSet<QString> CheckedFiles(const QStringList &wanted)
+QSet<QString> CheckedFiles(DocumentType type, const QStringList &wanted)
 {
     QSet<QString> checked;
     for (const CatalogueFile &file : FileCatalogue()) {
-        if (file.documentType() != DocumentType::Monthly || !GeneratorFor(file.listCode))
+        if (file.documentType() != type || !GeneratorFor(file.listCode))
             continue;
         if (wanted.isEmpty() || wanted.contains(file.listCode) || wanted.contains(file.fileCode, Qt::CaseInsensitive))
             checked << file.listCode;
@@ -238,14 +238,14 @@ BenchmarkResult RunBenchmark(const BenchmarkRequest &request, const ProgressRepo
     QDir().mkpath(folder);
 
     GenerationRequest generation;
-    generation.documentType = DocumentType::Monthly;
+    generation.documentType = request.documentType;
     generation.municipalityItem = request.municipalityItem;
     generation.monthItem = MonthItemOf(request.month);
     generation.folder = folder;
     generation.entityText = request.entity;
     generation.lrfOption = 0;
     generation.zip = false;
-    generation.checkedFiles = CheckedFiles(request.files);
+    generation.checkedFiles = CheckedFiles(request.documentType, request.files);
 
     // A connection held open for the whole benchmark: the database stays open
     // between runs, so the run and the bare reading share the engine's page

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/LargeMunicipality.h"
+#include "generator/FileCatalogue.h"
 
 #include <QList>
 #include <QString>
@@ -8,16 +9,17 @@
 
 namespace sicom {
 
-// One benchmark: the monthly delivery of one entity and month, several times,
-// each time followed by the bare reading of what it read.
+// One benchmark: a delivery (the monthly one of one entity and month, or the
+// planning one) several times, each time followed by the bare reading of what it read.
 struct BenchmarkRequest {
     QString iniPath;
+    DocumentType documentType = DocumentType::Monthly;
     QString entity = QStringLiteral("1");
     QString month = QStringLiteral("06");   // "01".."12"
     int repetitions = 3;
     QString municipalityItem = QStringLiteral("1338 - ABADIA DOS DOURADOS");
     QString outputFolder;                   // empty: a temporary folder, removed afterwards
-    QStringList files;                      // list or file codes ("5.20", "EMP"); empty: every monthly file with a generator
+    QStringList files;                      // list or file codes ("5.20", "EMP"); empty: every file of the delivery with a generator
     bool perStatement = false;              // the report also times each statement of a file
 };
 

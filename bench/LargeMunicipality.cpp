@@ -4,6 +4,7 @@
 // cash accounts, transfers), spread over a year, from a fixed seed.
 #include "bench/LargeMunicipality.h"
 #include "bench/LargeMunicipalityFleet.h"
+#include "bench/LargeMunicipalityPlanning.h"
 #include "bench/LargeMunicipalityProcurement.h"
 
 #include "data/Configuration.h"
@@ -2308,7 +2309,7 @@ QList<TableRows> FillLargeMunicipality(Connection &connection, const Municipalit
 {
     MunicipalityWriter writer(connection, scale, seed, progress);
     // One statement each: the fillers after the first read the rows it wrote.
-    QList<TableRows> rows = writer.write(withIndexes);
+    QList<TableRows> rows = FillPlanningBudget(connection, writer.write(withIndexes));
     rows += FillLargeMunicipalityFleet(connection, scale, seed, withIndexes);
     rows += FillLargeMunicipalityProcurement(connection, scale, seed, withIndexes);
     return rows;

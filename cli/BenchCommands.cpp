@@ -34,6 +34,7 @@ const CommandSyntax &BenchBuildSyntax()
 const CommandSyntax &BenchSyntax()
 {
     static const CommandSyntax syntax{{{{QStringLiteral("--ini")}},
+                                       {{QStringLiteral("--type"), QStringLiteral("--tipo")}},
                                        {{QStringLiteral("--entity"), QStringLiteral("--entidade")}},
                                        {{QStringLiteral("--month"), QStringLiteral("--mes")}},
                                        {{QStringLiteral("--repetitions"), QStringLiteral("--repeticoes")}},
@@ -63,16 +64,18 @@ const char *BenchBuildHelp()
 
 const char *BenchHelp()
 {
-    return "Uso: sicomgen bench --ini PASTA/qoma.ini [--entity 1] [--month 06] [--repetitions 3]\n"
-           "                    [--files 5.20,LQD,...] [--out PASTA] [--municipality 1338] [--statements]\n"
+    return "Uso: sicomgen bench --ini PASTA/qoma.ini [--type monthly|planning] [--entity 1] [--month 06]\n"
+           "                    [--repetitions 3] [--files 5.20,LQD,...] [--out PASTA] [--municipality 1338]\n"
+           "                    [--statements]\n"
            "\n"
-           "Gera a remessa mensal da entidade e do mês várias vezes e, depois de cada geração, executa de novo\n"
-           "os mesmos comandos que os geradores enviaram, lendo todas as linhas e colunas e nada mais (a leitura\n"
-           "pura). Imprime uma linha por arquivo (linhas lidas, linhas gravadas, comandos, tempos medianos da\n"
-           "geração e da leitura pura, razão) e uma linha TOTAL com o tempo da geração inteira, o da leitura pura,\n"
+           "Gera a remessa da entidade várias vezes (a mensal, do mês, ou com --type planning a dos Instrumentos\n"
+           "de Planejamento) e, depois de cada geração, executa de novo os mesmos comandos que os geradores\n"
+           "enviaram, lendo todas as linhas e colunas e nada mais (a leitura pura). Imprime uma linha por arquivo\n"
+           "(linhas lidas, linhas gravadas, comandos, tempos medianos da geração e da leitura pura, razão) e uma\n"
+           "linha TOTAL com o tempo da geração inteira, o da leitura pura,\n"
            "a razão entre eles e o pico de memória do processo. Com --statements, cada arquivo é seguido do\n"
            "tempo da leitura pura de cada um dos seus comandos.\n"
-           "Também aceita --entidade, --mes, --repeticoes, --arquivos e --pasta.\n";
+           "Também aceita --tipo, --entidade, --mes, --repeticoes, --arquivos e --pasta.\n";
 }
 
 int BenchBuildCommand(const Options &options, QTextStream &out, QTextStream &err)
@@ -124,6 +127,7 @@ int BenchCommand(const Options &options, QTextStream &out, QTextStream &err)
 {
     BenchmarkRequest request;
     request.iniPath = options.iniPath;
+    request.documentType = DocumentTypeOption(options.value(QStringLiteral("--type"), QStringLiteral("monthly")));
     request.entity = options.value(QStringLiteral("--entity"), request.entity);
     request.month = MonthNumber(options.value(QStringLiteral("--month"), request.month));
     const QString repetitions = options.value(QStringLiteral("--repetitions"), QString::number(request.repetitions));

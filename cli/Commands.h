@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Options.h"
+#include "generator/FileCatalogue.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,9 @@ namespace sicom::cli {
 // problems, bench when a run did not complete. main parses the command line
 // against the command's syntax first; a command raises UsageError for a value
 // it refuses.
+
+// --type: "monthly", "planning" or "inclusion" (or the list's 1, 0, 2); raises UsageError otherwise.
+DocumentType DocumentTypeOption(const QString &text);
 
 // "02" or "2" -> "02 - Fevereiro"; "" when not a month.
 QString MonthItem(const QString &month);

@@ -112,13 +112,6 @@ std::optional<DocumentType> ParseType(const QString &text)
     return std::nullopt;
 }
 
-DocumentType DocumentTypeOption(const QString &text)
-{
-    if (const std::optional<DocumentType> type = ParseType(text))
-        return *type;
-    throw UsageError(QStringLiteral("Tipo de geração inválido: \"%1\" (monthly, planning ou inclusion).").arg(text));
-}
-
 // --lrf 1 (Semestral) or 2 (Não Semestral) -> the window's choice, 0 or 1.
 int LrfOption(const QString &text)
 {
@@ -156,6 +149,13 @@ QString EntriesPerFile(const QList<FileRow> &rows, const QList<LogEntry> &entrie
 }
 
 } // namespace
+
+DocumentType DocumentTypeOption(const QString &text)
+{
+    if (const std::optional<DocumentType> type = ParseType(text))
+        return *type;
+    throw UsageError(QStringLiteral("Tipo de geração inválido: \"%1\" (monthly, planning ou inclusion).").arg(text));
+}
 
 QString MonthItem(const QString &month)
 {

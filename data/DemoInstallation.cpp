@@ -19,6 +19,10 @@ const QStringList kCourtTables = {
     QStringLiteral("MG_TabElemento.xml"),  QStringLiteral("MG_TabModalidade.xml"),
 };
 
+// The guidelines law's annexes (fiscal goals and risks), which the suite's PPA
+// module keeps in the year's data folder.
+const QStringList kPlanningAnnexes = {QStringLiteral("LDOMETAS.XML"), QStringLiteral("LDORISCO.XML")};
+
 // Tables whose row counts tell a reader what the demo holds.
 const QStringList kDescribedTables = {
     QStringLiteral("TABEMPRESA"), QStringLiteral("RESPONSAVEIS"), QStringLiteral("DESORC"),
@@ -55,11 +59,11 @@ void WriteQomaIni(const DemoInstallation &demo)
     ini.write();
 }
 
-void CopyCourtTables(const DemoInstallation &demo)
+void CopyResources(const QStringList &names, const QString &folder)
 {
-    QDir().mkpath(demo.tableFolder);
-    for (const QString &name : kCourtTables) {
-        const QString target = demo.tableFolder + name;
+    QDir().mkpath(folder);
+    for (const QString &name : names) {
+        const QString target = folder + name;
         QFile::remove(target);
         if (!QFile::copy(QStringLiteral(":/sicom/demo/") + name, target))
             throw ConfigurationError(QStringLiteral("Não foi possível gravar o arquivo ") + target);
@@ -112,7 +116,8 @@ DemoInstallation DemoInstallation::CreateWith(const QString &folder, bool replac
     QFile::remove(demo.databasePath);
     if (!QFile::rename(building, demo.databasePath))
         throw ConfigurationError(QStringLiteral("Não foi possível gravar o arquivo ") + demo.databasePath);
-    CopyCourtTables(demo);
+    CopyResources(kCourtTables, demo.tableFolder);
+    CopyResources(kPlanningAnnexes, configuration.BuildPath(QStringLiteral("D")));
     return demo;
 }
 

@@ -332,6 +332,7 @@ RunOutcome GenerationDriver::RunGeneration(const GenerationRequest &request, Gen
         run.setZipOption(request.zip);
         run.setCancelFlag(&m_cancel);
         run.setTableFolder(m_configuration.BuildPath(QStringLiteral("TD")));
+        run.setDataFolder(dataFolder);
         try {
             RunGenerators(request, run);
         } catch (...) {

@@ -105,6 +105,9 @@ public:
     // The table-definition folder (BuildPath "TD") holding the court's tables.
     void setTableFolder(const QString &folder) { m_tableFolder = folder; }
     const QString &TableFolder() const { return m_tableFolder; }
+    // The year's data folder (BuildPath "D"), where the suite keeps the LDO annexes.
+    void setDataFolder(const QString &folder) { m_dataFolder = folder; }
+    const QString &DataFolder() const { return m_dataFolder; }
 
     GenerationContext &context() { return m_context; }
     Connection &connection() { return m_connection; }
@@ -199,6 +202,7 @@ private:
     int m_progressTotal = 0;
     int m_overallStep = 0;
     QString m_tableFolder;
+    QString m_dataFolder;
 
     CsvFile m_file;
     const CourtLayout *m_courtLayout = nullptr;

@@ -21,6 +21,11 @@ GeneratorFunction GeneratorFor(const QString &listCode)
         {QStringLiteral("4.06"), InstrPlan_UOC},
         {QStringLiteral("4.07"), InstrPlan_PRO},
         {QStringLiteral("4.08"), InstrPlan_AMP},
+        {QStringLiteral("4.09"), InstrPlan_DSP},
+        {QStringLiteral("4.10"), InstrPlan_REC},
+        {QStringLiteral("4.11"), InstrPlan_MTFIS},
+        {QStringLiteral("4.12"), InstrPlan_RFIS},
+        {QStringLiteral("4.13"), InstrPlan_MTBIARREC},
         // Programme inclusion
         {QStringLiteral("6.01"), IncluProg_IDE},
         {QStringLiteral("6.02"), IncluProg_INCPRO},

@@ -25,8 +25,9 @@ private slots:
         QTest::addColumn<QString>("package");
         QTest::addColumn<QStringList>("files");
         QTest::newRow("planning") << "0" << "INSTR_PLAN/" << "IP_01338_2026"
-                                  << QStringList{"IDE.CSV", "ORGAO.CSV", "LPP.CSV", "LOA.CSV",
-                                                 "LDO.CSV", "UOC.CSV", "PRO.CSV", "AMP.CSV"};
+                                  << QStringList{"IDE.CSV", "ORGAO.CSV", "LPP.CSV", "LOA.CSV", "LDO.CSV",
+                                                 "UOC.CSV", "PRO.CSV", "AMP.CSV", "DSP.CSV", "REC.CSV",
+                                                 "MTFIS.CSV", "RFIS.CSV", "MTBIARREC.CSV"};
         QTest::newRow("inclusion") << "2" << "INCL_PROG/" << "AIP_01338_2026"
                                    << QStringList{"IDE.CSV", "INCPRO.CSV", "INCAMP.CSV"};
     }

@@ -152,6 +152,26 @@ private slots:
         checkSummary(report, run.out);
     }
 
+    // The planning delivery: its budget files read the detailed expenditure
+    // lines, and an unknown --type is refused.
+    void benchmarkOfThePlanningDelivery()
+    {
+        const QString ini = m_small + QStringLiteral("/qoma.ini");
+        const Result run = Sicomgen({QStringLiteral("bench"), QStringLiteral("--ini"), ini, QStringLiteral("--type"),
+                                     QStringLiteral("planning"), QStringLiteral("--repetitions"), QStringLiteral("1")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
+        const QHash<QString, ReportLine> report = ParseReport(run.out);
+        for (const char *file : {"DSP.CSV", "REC.CSV", "MTFIS.CSV", "RFIS.CSV", "MTBIARREC.CSV"})
+            QVERIFY2(report.contains(QLatin1String(file)), qPrintable(run.out));
+        QVERIFY2(!report.contains(QStringLiteral("EMP.CSV")), qPrintable(run.out));
+        QVERIFY2(report[QStringLiteral("DSP.CSV")].number(QStringLiteral("lines")) > 100, qPrintable(run.out));
+        QCOMPARE(report[QStringLiteral("MTFIS.CSV")].number(QStringLiteral("lines")), 3);
+        QCOMPARE(Sicomgen({QStringLiteral("bench"), QStringLiteral("--ini"), ini, QStringLiteral("--type"),
+                           QStringLiteral("yearly")})
+                     .exitCode,
+                 2);
+    }
+
     // CTB reads every balance in one grouped statement; its record 10 must
     // carry exactly what the straightforward per-account sub-select gives.
     void bankBalancesMatchTheStraightforwardForm() { SICOM_NO_THROW(checkBankBalances()); }

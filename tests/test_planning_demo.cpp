@@ -45,15 +45,22 @@ private slots:
         const auto run = Generate(QStringLiteral("planning"));
         QVERIFY2(run.exitCode == 1, qPrintable(run.err + run.out)); // files written, the log lists problems
         QVERIFY(!run.out.contains(QStringLiteral("Nenhuma Informação")));
-        QCOMPARE(sicom::test::ZipEntries(m_folder + QStringLiteral("/saida/INSTR_PLAN/IP_01338_2026.ZIP")),
-                 QStringList({"AMP.CSV", "IDE.CSV", "LDO.CSV", "LOA.CSV", "LPP.CSV", "ORGAO.CSV", "PRO.CSV", "UOC.CSV"}));
+        const QString package = m_folder + QStringLiteral("/saida/INSTR_PLAN/IP_01338_2026.ZIP");
+        QCOMPARE(sicom::test::ZipEntries(package),
+                 QStringList({"AMP.CSV", "DSP.CSV", "IDE.CSV", "LDO.CSV", "LOA.CSV", "LPP.CSV", "MTBIARREC.CSV",
+                              "MTFIS.CSV", "ORGAO.CSV", "PRO.CSV", "REC.CSV", "RFIS.CSV", "UOC.CSV"}));
+        // The court takes the budget, goal and risk files as written.
+        const auto check = Sicomgen({QStringLiteral("check"), package});
+        for (const char *file : {"DSP.CSV", "REC.CSV", "MTFIS.CSV", "RFIS.CSV", "MTBIARREC.CSV"})
+            QVERIFY2(!check.out.contains(QLatin1String(file)), qPrintable(check.out + check.err));
         const QSet<QString> labels = LoggedLabels();
         for (const char *label :
              {"ORGAO TIPO DO ORGÃO", "ORGAO CÓDIGO DO MUNCIPIO, conforme tabela TCEMG", "ORGAO CPF DO GESTOR",
               "LPP LEI DO PPA", "LPP DATA DA LEI DO PPA ", "LPP DATA DA LEI DA PUBLICAÇÃO DO PPA", "LDO LEI DA LDO",
               "LDO DATA DA LEI DA LDO", "LDO DATA DA LEI DE PUBLICAÇÃO DA LDO", "UOC DESCRIÇÃO DA UNIDADE ORÇAMENTÁRIA",
               "PRO NOME DO PROGRAMA", "PRO OBJETIVO DO PROGRAMA", "AMP NOME DA AÇÃO", "AMP INDICADOR DA AÇÃO",
-              "AMP UNIDADE DA AÇÃO"})
+              "AMP UNIDADE DA AÇÃO", "DSP FONTE DE RECURSO", "REC FONTE DE RECURSO", "REC CÓDIGO DA RECEITA",
+              "REC NOME DA RECEITA "})
             QVERIFY2(labels.contains(QString::fromUtf8(label)), label);
     }
 

@@ -18,4 +18,13 @@ void InstrPlan_UOC(GenerationRun &run);   // 4.06 UOC.CSV
 void InstrPlan_PRO(GenerationRun &run);   // 4.07 PRO.CSV
 void InstrPlan_AMP(GenerationRun &run);   // 4.08 AMP.CSV
 
+// Budgeted expenditure and revenue, revenue collection goals
+void InstrPlan_DSP(GenerationRun &run);       // 4.09 DSP.CSV
+void InstrPlan_REC(GenerationRun &run);       // 4.10 REC.CSV
+void InstrPlan_MTBIARREC(GenerationRun &run); // 4.13 MTBIARREC.CSV
+
+// Fiscal goals and risks (annexes of the guidelines law)
+void InstrPlan_MTFIS(GenerationRun &run);     // 4.11 MTFIS.CSV
+void InstrPlan_RFIS(GenerationRun &run);      // 4.12 RFIS.CSV
+
 } // namespace sicom
