@@ -24,13 +24,6 @@ const QString kIncludedOrAltered = QStringLiteral(
 namespace {
 
 const QString kClient = QStringLiteral("SELECT * FROM CADCLI");
-const QString kChosenEntity = QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :entity");
-
-struct EntityFields : Fields {
-    Field name{this, "NOME"};
-    Field type{this, "TIPO"};
-    Field organ{this, "CODAUDESP"};
-};
 
 } // namespace
 
@@ -51,7 +44,7 @@ void IncluProg_IDE(GenerationRun &run)
         return;
     }
     Cursor &client = run.OpenMainQuery(kClient);
-    EntityFields f;
+    ChosenEntityFields f;
     Cursor entity = run.OpenQuery(kChosenEntity, f);
     const bool found = entity.next();
     while (run.NextRecord()) {

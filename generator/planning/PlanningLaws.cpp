@@ -11,18 +11,6 @@ namespace sicom {
 
 // ---------------------------------------------------------------- 4.01 IDE
 
-namespace {
-
-const QString kChosenEntity = QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :entity");
-
-struct EntityFields : Fields {
-    Field name{this, "NOME"};
-    Field type{this, "TIPO"};
-    Field organ{this, "CODAUDESP"};
-};
-
-} // namespace
-
 void InstrPlan_IDE(GenerationRun &run)
 {
     if (!run.BeginFile(QStringLiteral("4.01")))
@@ -30,7 +18,7 @@ void InstrPlan_IDE(GenerationRun &run)
     const GenerationContext &c = run.context();
     const PpaPeriod ppa = PpaPeriodOf(c.ExerciseYear);
 
-    EntityFields f;
+    ChosenEntityFields f;
     Cursor &entity = run.OpenMainQuery(kChosenEntity, f);
     const bool found = run.NextRecord();
     run.SetOrganCode(found ? entity[f.organ] : Value());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generator/GenerationRun.h"
+
 #include <QString>
 
 namespace sicom {
@@ -7,6 +9,14 @@ namespace sicom {
 class GenerationRun;
 
 // Pieces the planning and programme-inclusion files share.
+
+// The chosen entity's row, read by both identification files.
+inline const QString kChosenEntity = QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :entity");
+struct ChosenEntityFields : Fields {
+    Field name{this, "NOME"};
+    Field type{this, "TIPO"};
+    Field organ{this, "CODAUDESP"};
+};
 
 // The four years of the multi-year plan (PPA) a financial year belongs to: a
 // plan starts two years after a leap year.
