@@ -1,6 +1,7 @@
 #include "generator/Generators.h"
 
 #include "generator/inclusion/InclusionGenerators.h"
+#include "generator/monthly/ContractingGenerators.h"
 #include "generator/monthly/MonthlyGenerators.h"
 #include "generator/planning/PlanningGenerators.h"
 
@@ -29,6 +30,9 @@ GeneratorFunction GeneratorFor(const QString &listCode)
         // Monthly delivery
         {QStringLiteral("5.01"), AcompMens_IDE},
         {QStringLiteral("5.02"), AcompMens_ORGAO},
+        {QStringLiteral("5.15"), AcompMens_REGADESAO},
+        {QStringLiteral("5.16"), AcompMens_DISPENSA},
+        {QStringLiteral("5.17"), AcompMens_CONTRATOS},
         {QStringLiteral("5.20"), AcompMens_EMP},
         {QStringLiteral("5.21"), AcompMens_ANL},
         {QStringLiteral("5.23"), AcompMens_LQD},
