@@ -1,4 +1,5 @@
 // REGADESAO.CSV (price-registration adhesions), line by line.
+#include "generator/monthly/ProcurementFields.h"
 #include "support/Expect.h"
 #include "support/GeneratorHarness.h"
 
@@ -108,6 +109,30 @@ private slots:
                      "EMAIL DA ENTIDADE" + entity,
                      "UNIDADE (CENTRO DE CUSTO DO ÍTEM 1) DA LICITAÇÃO" + kMaintenance + "R003/2026",
                  }));
+    }
+
+    // The winner's document type comes from the check digits, not from the
+    // supplier's register: "1" a CPF, "2" a CNPJ, nothing otherwise.
+    void documentTypeByCheckDigits_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("cpf") << "123.456.789-09" << "1";
+        QTest::newRow("cpf digits") << "11144477735" << "1";
+        QTest::newRow("cpf wrong digit") << "123.456.789-08" << "";
+        QTest::newRow("cnpj") << "11.222.333/0001-81" << "2";
+        QTest::newRow("cnpj check digit 0") << "91.827.364/0001-03" << "2";
+        QTest::newRow("cnpj wrong digit") << "11.222.333/0001-82" << "";
+        QTest::newRow("repeated digits") << "11.111.111/1111-11" << "";
+        QTest::newRow("too short") << "1234567890" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void documentTypeByCheckDigits()
+    {
+        QFETCH(QString, document);
+        QFETCH(QString, type);
+        QCOMPARE(DocumentTypeOf(document), type);
     }
 };
 

@@ -129,6 +129,22 @@ private slots:
                  }));
     }
 
+    // The object goes out as free text: line breaks removed, ";" replaced, cut to 500.
+    void objectFollowsTheFreeTextRule()
+    {
+        Connection connection(ConnectionSettings{m_installation.databasePath});
+        const QString longObject = QStringLiteral("PEÇAS;") + QString(13, QChar(13)) + QString(10, QChar(10))
+                                   + QString(600, QChar(u'X'));
+        SICOM_NO_THROW(connection.execute(QStringLiteral("UPDATE CONTRATOS SET OBJETO = ? WHERE CODIGO = '105'"),
+                                          {Value(longObject)}));
+        const auto files = test::RunMonthly(m_installation, {QStringLiteral("5.17")});
+        SICOM_NO_THROW(connection.execute(QStringLiteral("UPDATE CONTRATOS SET OBJETO = 'PEÇAS' WHERE CODIGO = '105'")));
+        const QStringList contract = files.lines(QStringLiteral("CONTRATOS")).filter(QRegularExpression(QStringLiteral("^10;105;"))).value(0).split(u';');
+        QCOMPARE(contract.value(14), QStringLiteral("PEÇAS,") + QString(494, QChar(u'X')));
+        const QStringList item = files.lines(QStringLiteral("CONTRATOS")).filter(QRegularExpression(QStringLiteral("^11;105;"))).value(0).split(u';');
+        QCOMPARE(item.value(2), QStringLiteral("PEÇAS,") + QString(144, QChar(u'X')));
+    }
+
     // The allocations read once for the file give, under each contract, the
     // lines the contract's own statement gives.
     void allocationsAttachedInMemoryMatchOneStatementPerContract()

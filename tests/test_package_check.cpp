@@ -122,9 +122,9 @@ private slots:
             QString path;
             int files;
         } deliveries[] = {
-            {Package("01"), 16},
-            {Package("02"), 16},
-            {m_folder + QStringLiteral("/files/ACOMP_MENS"), 16},
+            {Package("01"), 19},
+            {Package("02"), 19},
+            {m_folder + QStringLiteral("/files/ACOMP_MENS"), 19},
             {m_folder + QStringLiteral("/planning/INSTR_PLAN/IP_01338_2026.ZIP"), 8},
             {m_folder + QStringLiteral("/inclusion/INCL_PROG/AIP_01338_2026.ZIP"), 3},
         };
