@@ -3,6 +3,7 @@
 // their liquidations, payments, cancellations and retentions, receipts, bank and
 // cash accounts, transfers), spread over a year, from a fixed seed.
 #include "bench/LargeMunicipality.h"
+#include "bench/LargeMunicipalityContracts.h"
 
 #include "data/Configuration.h"
 #include "data/Database.h"
@@ -2305,7 +2306,7 @@ QList<TableRows> FillLargeMunicipality(Connection &connection, const Municipalit
                                        bool withIndexes, const ProgressReport &progress)
 {
     MunicipalityWriter writer(connection, scale, seed, progress);
-    return writer.write(withIndexes);
+    return FillLargeMunicipalityContracts(connection, seed, withIndexes, writer.write(withIndexes));
 }
 
 LargeMunicipalityInstallation BuildLargeMunicipality(const QString &folder, const MunicipalityScale &scale,
