@@ -129,6 +129,18 @@ private slots:
                  }));
     }
 
+    // March: no contract signed, one amendment of a February contract. The
+    // file has its lines and its row does not read "Nenhuma Informação".
+    void monthWithAmendmentsOnly()
+    {
+        const auto files = test::RunMonthly(m_installation, {QStringLiteral("5.17")}, QStringLiteral("1"),
+                                            QStringLiteral("03"));
+        QCOMPARE(files.lines(QStringLiteral("CONTRATOS")),
+                 QStringList({"20;3;07;02001;101;05022026;02;MARÇO;3;02032026; ;1000;86000; ; ;",
+                              "21;3;MARÇO;1;unidade;1000;"}));
+        QCOMPARE(files.rows.value(0).picture, int(PictureSuccess));
+    }
+
     // The object goes out as free text: line breaks removed, ";" replaced, cut to 500.
     void objectFollowsTheFreeTextRule()
     {

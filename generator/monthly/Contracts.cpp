@@ -229,7 +229,7 @@ void WriteContract(GenerationRun &run, const Cursor &row, const ContractFields &
     const QString published = DateDigits(row[f.published].toDate());
     const QString vehicle = FreeText(row[f.vehicle].text(), 50);
 
-    const QString n = number;
+    const QString &n = number;
     if (number.isEmpty())
         run.LogProblem(QStringLiteral("NÚMERO DO CONTRATO"), kNotInformed, kContractResolution + u' ');
     run.LogFailedChecks({{signingDate.isEmpty(), QStringLiteral("DATA DA ASSINATURA DO CONTRATO: ") + n},
