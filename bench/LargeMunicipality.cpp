@@ -3,6 +3,7 @@
 // their liquidations, payments, cancellations and retentions, receipts, bank and
 // cash accounts, transfers), spread over a year, from a fixed seed.
 #include "bench/LargeMunicipality.h"
+#include "bench/LargeMunicipalityContracts.h"
 #include "bench/LargeMunicipalityFleet.h"
 #include "bench/LargeMunicipalityPlanning.h"
 #include "bench/LargeMunicipalityProcurement.h"
@@ -2308,11 +2309,12 @@ QList<TableRows> FillLargeMunicipality(Connection &connection, const Municipalit
                                        bool withIndexes, const ProgressReport &progress)
 {
     MunicipalityWriter writer(connection, scale, seed, progress);
-    // One statement each: the fillers after the first read the rows it wrote.
+    // One statement each: the fillers after the first read the rows it wrote
+    // (contracts last: it leaves alone the processes the purchasing filler gave items).
     QList<TableRows> rows = FillPlanningBudget(connection, writer.write(withIndexes));
     rows += FillLargeMunicipalityFleet(connection, scale, seed, withIndexes);
     rows += FillLargeMunicipalityProcurement(connection, scale, seed, withIndexes);
-    return rows;
+    return FillLargeMunicipalityContracts(connection, seed, withIndexes, rows);
 }
 
 LargeMunicipalityInstallation BuildLargeMunicipality(const QString &folder, const MunicipalityScale &scale,

@@ -297,7 +297,9 @@ void GenerationRun::EndFile()
         row.status.clear();
         row.picture = PictureSuccess;
     }
-    if (rows == 0)
+    // A file whose lines come from detail statements alone (a month with
+    // amendments but no new contract) is not "Nenhuma Informação".
+    if (rows == 0 && LineNumber == 1)
         row.picture = PictureNoData;
     m_observer->fileEnded(m_rowIndex, row);
 }

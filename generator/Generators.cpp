@@ -1,6 +1,7 @@
 #include "generator/Generators.h"
 
 #include "generator/inclusion/InclusionGenerators.h"
+#include "generator/monthly/ContractingGenerators.h"
 #include "generator/monthly/MonthlyGenerators.h"
 #include "generator/planning/PlanningGenerators.h"
 
@@ -46,6 +47,9 @@ GeneratorFunction GeneratorFor(const QString &listCode)
         {QStringLiteral("5.12"), AcompMens_JULGLIC},
         {QStringLiteral("5.13"), AcompMens_HOMOLIC},
         {QStringLiteral("5.14"), AcompMens_PARELIC},
+        {QStringLiteral("5.15"), AcompMens_REGADESAO},
+        {QStringLiteral("5.16"), AcompMens_DISPENSA},
+        {QStringLiteral("5.17"), AcompMens_CONTRATOS},
         {QStringLiteral("5.20"), AcompMens_EMP},
         {QStringLiteral("5.21"), AcompMens_ANL},
         {QStringLiteral("5.22"), AcompMens_RSP},
