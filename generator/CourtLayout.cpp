@@ -231,7 +231,9 @@ CourtLayout CourtLayout::Parse(const QByteArray &text)
             const auto [parentType, parentField] = RecordField(tokens[1], lineNumber);
             const auto [childType, childField] = RecordField(tokens[2], lineNumber);
             file.sums << SumRule{parentType, parentField, childType, childField};
-        } else if (tokens[0] == u"PARENT" || tokens[0] == u"SUM") {
+        } else if (tokens[0] == u"REPEATS" && tokens.size() == 2) {
+            file.repeatable << tokens[1];
+        } else if (tokens[0] == u"PARENT" || tokens[0] == u"SUM" || tokens[0] == u"REPEATS") {
             throw LayoutError(QStringLiteral("Tabela de leiaute, linha %1: regra incompleta.").arg(lineNumber));
         } else {
             RecordLayout record;

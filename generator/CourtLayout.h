@@ -60,6 +60,7 @@ struct FileLayout {
     QList<RecordLayout> records;
     QList<ParentRule> parents;
     QList<SumRule> sums;
+    QStringList repeatable; // record types whose identical lines are distinct records (no date tells them apart)
 
     // The layout of a line by its first field (or the type-less layout).
     const RecordLayout *recordFor(const QStringList &fields) const;

@@ -163,7 +163,7 @@ bool HasUndefinedWindows1252(const QByteArray &bytes)
     return false;
 }
 
-bool ParseCents(const QString &text, qint64 &cents)
+bool ParseCents(const QByteArray &text, qint64 &cents)
 {
     bool ok = false;
     cents = text.trimmed().toLongLong(&ok);
@@ -247,40 +247,52 @@ private:
             add(line.number, 0, QStringLiteral("LINHA SEM O SEPARADOR ';' NO FINAL"));
         else
             body.chop(1);
-        QStringList fields;
-        for (const QByteArray &field : body.split(';'))
-            fields << (utf8 ? QString::fromUtf8(field) : FromWindows1252(field));
-        checkRepeat(line, fields.value(0));
+        // Fields are decoded only where their text is checked: what spans
+        // records needs the type and a few amounts.
+        const QList<QByteArray> raw = body.split(';');
+        const auto decoded = [utf8](const QByteArray &field) {
+            return utf8 ? QString::fromUtf8(field) : FromWindows1252(field);
+        };
+        const QString type = decoded(raw.first());
+        checkRepeat(line, type);
         if (m_scope == CheckScope::Everything) {
+            QStringList fields;
+            for (const QByteArray &field : raw)
+                fields << decoded(field);
             for (const FieldFault &fault : CheckRecordFields(m_layout, fields, m_facts))
                 add(line.number, fault.field, fault.text);
         }
-        followRecord(line.number, fields);
+        followRecord(line.number, type, raw);
     }
 
     // A detail record repeats only within its parent: the same source line
     // under two commitments is two records, not one sent twice.
+    // Lines are remembered by a 64-bit hash, not their bytes: a large file's
+    // lines are not held twice (two different lines sharing one is beyond
+    // any delivery's size).
     void checkRepeat(const Line &line, const QString &type)
     {
-        QByteArray key = line.bytes;
+        m_lastLineOf.insert(type, line.bytes);
+        if (m_layout.repeatable.contains(type))
+            return;
+        QByteArray parentLine;
         for (const ParentRule &rule : m_layout.parents) {
             if (rule.child == type) {
-                key.prepend(m_lastLineOf.value(rule.parent) + '\n');
+                parentLine = m_lastLineOf.value(rule.parent);
                 break;
             }
         }
+        const size_t key = qHashMulti(0x5ca1ab1e, parentLine, line.bytes);
         const auto seen = m_lines.constFind(key);
         if (seen != m_lines.constEnd())
             add(line.number, 0, QStringLiteral("LINHA REPETIDA (IGUAL À LINHA %1)").arg(*seen));
         else
             m_lines.insert(key, line.number);
-        m_lastLineOf.insert(type, line.bytes);
     }
 
     // Detail records after their parent, and the sums of their amounts.
-    void followRecord(int number, const QStringList &fields)
+    void followRecord(int number, const QString &type, const QList<QByteArray> &fields)
     {
-        const QString type = fields.value(0);
         for (const ParentRule &rule : m_layout.parents) {
             if (rule.child == type && !m_seenTypes.contains(rule.parent))
                 add(number, 1, QStringLiteral("REGISTRO %1 SEM O REGISTRO %2 AO QUAL PERTENCE").arg(type, rule.parent));
@@ -323,7 +335,7 @@ private:
     const DeliveryFacts &m_facts;
     const CheckScope m_scope;
     QList<CheckFinding> &m_findings;
-    QHash<QByteArray, int> m_lines;           // a line (a detail's with its parent's) -> its number
+    QHash<size_t, int> m_lines;               // hash of a line (a detail's with its parent's) -> its number
     QHash<QString, QByteArray> m_lastLineOf;  // record type -> its latest line
     QSet<QString> m_seenTypes;
     QList<OpenSum> m_sums;

@@ -10,8 +10,9 @@ using namespace sicom;
 namespace {
 
 // February 2026 of entity 1:
-// - contract 101: two allocations (the second on an item whose resource source has
-//   no court code), two amendments in the month, one in March;
+// - contract 101: three allocations (the second on an item whose resource source has
+//   no court code, the third on a budget line with the first one's court codes, so
+//   one record), two amendments in the month, one in March;
 // - contract 102: nature '04', so its allocation and amendment are not sent;
 // - contract 103: signed in January, amended in February, without allocations;
 // - contract 105: nature that is not a number, no allocation;
@@ -29,6 +30,8 @@ INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, ORGAO, UNIDADE, CATEGORIA, GRUPO, MOD
   VALUES (1, 1, 'N', '02', '01', '3', '3', '90', '39', '00', '0100');
 INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, ORGAO, UNIDADE, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONCODIGO)
   VALUES (2, 1, 'N', '03', '01', '3', '3', '90', '39', '00', '0200');
+INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, ORGAO, UNIDADE, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONCODIGO)
+  VALUES (3, 1, 'N', '02', '01', '3', '3', '90', '39', '00', '0100');
 INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF) VALUES (1, 'EMPRESA; ABC LTDA', '01', '11.222.333/0001-81');
 INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI, CODIF, RESPON, RESPON_DOC, NPROLI, TIPOCO, OBJETO, OBJETI, VIGENI, VIGENF,
                        VALCON, REGEXE, FORPAG, MULTA_RESCISORIA, MULTA_INADIMPLENCIA, GARANT, DTPUBL, VEICPUB)
@@ -36,6 +39,7 @@ INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI, CODIF, RESPON, RESPON_DOC, NPROL
           '2026-03-05', '2026-12-31', 12000.50, '4', 'MENSAL', '10%', '2%', '02', '2026-02-06', 'DIÁRIO OFICIAL');
 INSERT INTO CONTRATOS_DOTACAO (CONTRATO, CODLO, CFPRO, FICHA) VALUES ('101', '00020100', '04.122.0002.2002.', 1);
 INSERT INTO CONTRATOS_DOTACAO (CONTRATO, CODLO, CFPRO, FICHA) VALUES ('101', '00030100', '04.123.0002.2003.', 2);
+INSERT INTO CONTRATOS_DOTACAO (CONTRATO, CODLO, CFPRO, FICHA) VALUES ('101', '00020100', '04.122.0002.2002.', 3);
 INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DTLAN, VALOR, DESCRICAO, DATAENCERRAMENTO, DTPUBLICACAO, VEIC_PUBLICACAO)
   VALUES ('101', 1, '2026-02-20', 1000.00, 'ACRÉSCIMO', '2026-12-31', '2026-02-21', 'DIÁRIO');
 INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DTLAN, VALOR, DESCRICAO) VALUES ('101', 2, '2026-02-25', -150.00, 'SUPRESSÃO');
@@ -195,6 +199,8 @@ private slots:
                        << (row[8].text().isEmpty() ? QStringLiteral(" ") : row[8].text());
                 nested << fields.join(u';') + u';';
             }
+            // Budget lines the court's codes do not tell apart (fiches 1 and 3) make one record.
+            nested.removeDuplicates();
             QCOMPARE(written.value(code), nested);
         }
         QCOMPARE(written.value(QStringLiteral("101")).size(), 2);

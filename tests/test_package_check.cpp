@@ -224,6 +224,26 @@ private slots:
         }
     }
 
+    // A line repeats within its parent only, and not at all for a record type
+    // the table marks as repeatable (trips without a date).
+    void repeatedLinesFollowTheirParent()
+    {
+        const CourtLayout layout = CourtLayout::Parse("FILE AM CVC 5.32\n"
+                                                      "10 L:10 N\n"
+                                                      "20 L:20 N\n"
+                                                      "30 L:30 T\n"
+                                                      "PARENT 20 10\n"
+                                                      "PARENT 30 10\n"
+                                                      "REPEATS 30\n");
+        DeliveryFile file;
+        file.name = QStringLiteral("CVC.CSV");
+        file.bytes = "10;1;\r\n20;7;\r\n30;A;\r\n30;A;\r\n20;7;\r\n10;2;\r\n20;7;\r\n10;1;\r\n";
+        file.size = file.bytes.size();
+        QCOMPARE(Describe(CheckDelivery(DocumentType::Monthly, {file}, layout)),
+                 QStringList({"CVC.CSV, linha 5: LINHA REPETIDA (IGUAL À LINHA 2)",
+                              "CVC.CSV, linha 8: LINHA REPETIDA (IGUAL À LINHA 1)"}));
+    }
+
     // The command's exit status: 0 clean, 1 findings (one per line), 2 a path
     // that cannot be read as a delivery at all.
     void exitStatusSaysWhatWasFound()

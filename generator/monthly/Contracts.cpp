@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 namespace sicom {
 
@@ -294,10 +295,17 @@ void WriteAllocations(GenerationRun &run, const QList<Allocation> &allocations, 
 {
     if (allocations.isEmpty())
         run.LogProblem(QStringLiteral("DOTAÇÃO DO CONTRATO: ") + number, kNotInformed, kContractResolution);
+    // Two budget lines of one contract that the court's codes do not tell apart
+    // make one record: the court takes a repeated record as sent twice.
+    QSet<QStringList> written;
     for (const Allocation &a : allocations) {
         if (IsBlank(a.source))
             run.LogProblem(QStringLiteral("FONTE DE RECURSO DA DOTAÇÃO DO CONTRATO: ") + number, kNotInformed,
                            kSourceResolution);
+        const QStringList fields{a.organ, a.unit, a.function, a.subfunction, a.programme, a.action, a.element, a.source};
+        if (written.contains(fields))
+            continue;
+        written.insert(fields);
         run.WriteRecordLine(Record{QStringLiteral("12"), number, a.organ, a.unit, a.function, a.subfunction,
                                    a.programme, a.action, QStringLiteral("    "), a.element, a.source});
     }
