@@ -10,11 +10,11 @@ using namespace sicom;
 namespace {
 
 // February 2026 of entity 1:
-// - process R001/2026: a committee, two items; item 1 won by a company and a
+// - process R001/2026: a committee, three items; item 1 won by a company and a
 //   person, item 2 (without price) by a supplier whose CNPJ is invalid; a losing
-//   quotation on item 2;
-// - process R003/2026: competition without committee nor first item (no cost
-//   centre, so no organ, unit or address);
+//   quotation on item 2; item 3 without winner;
+// - process R003/2026: competition without committee, items nor first item (no
+//   cost centre, so no organ, unit or address);
 // - process R002/2026 of entity 2, and R004/2026 of January.
 const QString kSeed = QStringLiteral(R"(
 INSERT INTO CADCLI (CLNT1, MEXER, HABITANTES) VALUES ('MUNICÍPIO DE TESTE', '2026', 12000);
@@ -34,6 +34,7 @@ INSERT INTO CADEST (CADPRO, DISC1, UNID1) VALUES ('P1', 'CANETA AZUL', 'UN');
 INSERT INTO CADEST (CADPRO, DISC1, UNID1) VALUES ('P2', 'PAPEL A4', 'RESMA');
 INSERT INTO REGPRECO (NUMLIC, CADPRO, ITEM, DTPRAZO, VAUN1, QUAN1) VALUES ('R001/2026', 'P1', 1, '2026-02-09', 2.5, 100);
 INSERT INTO REGPRECO (NUMLIC, CADPRO, ITEM, DTPRAZO, VAUN1, QUAN1) VALUES ('R001/2026', 'P2', 2, '2026-02-09', NULL, 10);
+INSERT INTO REGPRECO (NUMLIC, CADPRO, ITEM, DTPRAZO, VAUN1, QUAN1) VALUES ('R001/2026', 'P2', 3, '2026-02-09', 1.5, 5);
 INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF) VALUES (1, 'PAPELARIA BOA', '01', '11.222.333/0001-81');
 INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF) VALUES (2, 'JOSÉ', '02', '123.456.789-09');
 INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF) VALUES (3, 'LOJA X', '01', '12.345.678/0001-00');
@@ -80,12 +81,14 @@ private slots:
                      "12;07;02010;5;10022026; ;1;CANETA AZUL;24500;500000;500000;UN;JOSÉ;1;12345678909;",
                      "11;07;02010;5;10022026; ;2;09022026;PAPEL A4; ;100000;RESMA;",
                      "12;07;02010;5;10022026; ;2;PAPEL A4;200000;100000;100000;RESMA;LOJA X; ;12345678000100;",
+                     "11;07;02010;5;10022026; ;3;09022026;PAPEL A4;15000;50000;RESMA;",
                      "10;00; ;6;20022026; ;2026;R003;1;6;21022026;01062026;1;20022026;OBRAS; ; ; ; ;01338;MG; ; ; ;2;",
                  }));
     }
 
     // An invalid winner document is an entry naming the process and the winner,
-    // not a message box; a process without first item says it has no unit.
+    // not a message box; a process without first item says it has no unit; a
+    // process without items and an item without winner are said.
     void validationEntries()
     {
         const auto files = test::RunMonthly(m_installation, {QStringLiteral("5.15")});
@@ -99,6 +102,7 @@ private slots:
                      "VALOR DE COTAÇÃO UNITÁRIO DO ÍTEM DA LICITAÇÃO" + kMaintenance + "R001/2026",
                      "DOCUMENTO DO VENCEDOR DA LICITAÇÃO: LOJA X | CPF/CNPJ Inválido ! | VERIFICAR EM: MÓDULO CONTAS - "
                      "CADASTRO AUXILIARES - FORNECEDORES. LICITAÇÃO Nro: R001/2026",
+                     "VENCEDOR DO ÍTEM 3 DA LICITAÇÃO" + kMaintenance + "R001/2026",
                      "NOME DO ORGÃO GERENCIADOR DA LICITAÇÃO" + committee,
                      "CPF DO RESPONSÁVEL DA LICITAÇÃO" + committee,
                      "NOME DO RESPONSÁVEL DA LICITAÇÃO" + committee,
@@ -108,6 +112,7 @@ private slots:
                      "TELEFONE DA ENTIDADE" + entity,
                      "EMAIL DA ENTIDADE" + entity,
                      "UNIDADE (CENTRO DE CUSTO DO ÍTEM 1) DA LICITAÇÃO" + kMaintenance + "R003/2026",
+                     "ITENS DA LICITAÇÃO" + kMaintenance + "R003/2026",
                  }));
     }
 

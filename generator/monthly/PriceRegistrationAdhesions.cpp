@@ -160,6 +160,9 @@ struct ProcessHead {
 void WriteWinners(GenerationRun &run, const ProcessHead &head, const Item &item, const QList<Winner> &winners,
                   const QString &process)
 {
+    if (winners.isEmpty())
+        run.LogProblem(QStringLiteral("VENCEDOR DO ÍTEM %1 DA LICITAÇÃO").arg(item.item), kNotInformed,
+                       kProcessResolution + process);
     for (const Winner &w : winners) {
         const QString type = DocumentTypeOf(w.document);
         if (!w.document.isEmpty() && type.isEmpty())
@@ -182,6 +185,9 @@ void WriteWinners(GenerationRun &run, const ProcessHead &head, const Item &item,
 void WriteItems(GenerationRun &run, const ProcessHead &head, const QList<Item> &items,
                 const QHash<QString, QList<Winner>> &winners, const QString &process)
 {
+    // A process or an item without its detail rows is said, not left out silently.
+    if (items.isEmpty())
+        run.LogProblem(QStringLiteral("ITENS DA LICITAÇÃO"), kNotInformed, kProcessResolution + process);
     for (const Item &item : items) {
         run.LogFailedChecks({{IsBlank(item.item), QStringLiteral("ÍTEM DA LICITAÇÃO")},
                              {item.quotationDate.isEmpty(), QStringLiteral("DATA DE COTAÇÃO DO ÍTEM DA LICITAÇÃO")},
