@@ -118,8 +118,8 @@ private slots:
                  }));
     }
 
-    // A process that cannot be measured against its limit, and one charged to
-    // another entity's cost centre, are both reported.
+    // A process that cannot be measured against its limit, one charged to
+    // another entity's cost centre and one without winning supplier are reported.
     void validationEntries()
     {
         const auto files = test::RunMonthly(m_installation, {QStringLiteral("5.16")});
@@ -131,6 +131,7 @@ private slots:
                      "LICITAÇÃO - MANUTENÇÃO. LICITAÇÃO Nro: D003",
                      "CPF DO RESPONSÁVEL DO PARECER DA LICITAÇÃO | NÃO INFORMADO. | VERIFICAR EM: MÓDULO COMPRAS - "
                      "LICITAÇÃO. LICITAÇÃO Nro: D003",
+                     "FORNECEDOR VENCEDOR DA LICITAÇÃO" + kMaintenance + "D003",
                      "VALOR RESERVADO NA DOTAÇÃO DO ÍTEM 1 (LICITAÇÃO NÃO ENVIADA)" + kMaintenance + "D004",
                  }));
     }

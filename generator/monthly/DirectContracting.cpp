@@ -305,6 +305,9 @@ Supplier ReadSupplier(const Cursor &row, const SupplierFields &f)
 void WriteSuppliers(GenerationRun &run, const ProcessHead &head, const QList<Supplier> &suppliers,
                     const QString &process)
 {
+    // A process no accepted supplier won has no record 14: said, not left out silently.
+    if (suppliers.isEmpty())
+        run.LogProblem(QStringLiteral("FORNECEDOR VENCEDOR DA LICITAÇÃO"), kNotInformed, kProcessResolution + process);
     const QString eightBlanks = QStringLiteral("        ");
     for (const Supplier &s : suppliers) {
         run.LogFailedChecks({{s.document.isEmpty(), QStringLiteral("CPF DO FORNECEDOR VENCEDOR")},
