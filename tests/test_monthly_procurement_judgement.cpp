@@ -12,7 +12,8 @@ namespace {
 // February 2026 of entity 1 (organ 1):
 // - process 9101: three accepted participants (a company with its INSS and FGTS
 //   certificates, a person, a supplier without a document type) and one refused;
-//   two items, each won by another supplier; a legal opinion and no committee;
+//   two items, each won by another supplier, and a third item nobody won; a
+//   legal opinion and no committee;
 // - process 9102: a price registration, one participant without an opening date,
 //   an item without description, unit or quantity; two committees and no opinion;
 // - process 9103: homologated without any winner and without items; an opinion of
@@ -49,6 +50,7 @@ INSERT INTO CADLIC (NUMLIC, EMPRESA, ANO, NUMERO, MODLIC, DATAE, COMP, VALOR1, P
 
 INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, QUAN1, CODCCUSTO) VALUES ('9101', 1, 1, 'P1', 100, 10);
 INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, QUAN1, CODCCUSTO) VALUES ('9101', 2, 2, 'P2', 50, 10);
+INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, QUAN1, CODCCUSTO) VALUES ('9101', 3, 2, 'P2', 5, 10);
 INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, QUAN1, CODCCUSTO) VALUES ('9102', 1, NULL, 'P3', NULL, 10);
 INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, QUAN1, CODCCUSTO) VALUES ('9104', 1, NULL, 'P1', 1, 10);
 INSERT INTO PROLIC (NUMLIC, CODIF, STATUS, CODCRC_FGTS, CODCRC_INSS) VALUES ('9101', 1, 'A', 12, 11);
@@ -153,7 +155,8 @@ private slots:
                  }));
     }
 
-    // Winners only, each item with its own quantity and value; the dates once per process.
+    // Winners only, each item with its own quantity and value; the dates once per
+    // process; an item nobody won and a process without winner are said.
     void homologation()
     {
         const auto files = test::RunMonthly(m_installation, {QStringLiteral("5.13")});
@@ -168,7 +171,9 @@ private slots:
                      "30;" + k9102 + ";26022026; ;",
                  }));
         QCOMPARE(files.logOf(QStringLiteral("HOMOLIC")),
-                 QStringList({"VENCEDOR DA LICITAÇÃO | NÃO INFORMADO. | VERIFICAR EM: MÓDULO COMPRAS - LICITAÇÃO - "
+                 QStringList({"VENCEDOR DO ITEM 3 DA LICITAÇÃO | NÃO INFORMADO. | VERIFICAR EM: MÓDULO COMPRAS - "
+                              "LICITAÇÃO - MANUTENÇÃO. LICITAÇÃO Nro: 9101",
+                              "VENCEDOR DA LICITAÇÃO | NÃO INFORMADO. | VERIFICAR EM: MÓDULO COMPRAS - LICITAÇÃO - "
                               "MANUTENÇÃO. LICITAÇÃO Nro: 9103"}));
     }
 

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <optional>
 
@@ -337,6 +338,40 @@ struct HomologationFields : Fields {
     Field hasWinner{this, "TEMVENCEDOR"};
 };
 
+// The items of those processes and the items they have a winner for, read
+// once each: an item nobody won has no record 10, and is said instead.
+QString HomologatedItems(const QString &items, const QString &condition)
+{
+    return QStringLiteral("SELECT DISTINCT %1.NUMLIC, %1.ITEM FROM %2 %1 JOIN CADLIC CL ON CL.NUMLIC = %1.NUMLIC "
+                          "WHERE CL.EMPRESA = :entity AND %3 AND CL.COMP = '3' AND CL.VALOR1 > 0%4 ORDER BY 1, 2")
+        .arg(QStringLiteral("I"), items, EditalInMonthOfProcessYear(QStringLiteral("CL")), condition);
+}
+const QString kHomologatedItems = HomologatedItems(QStringLiteral("CADPROLIC"), QString());
+const QString kWonItems = HomologatedItems(QStringLiteral("CADPRO"), QStringLiteral(" AND I.SUBEM = 1"));
+
+struct ProcessItemFields : Fields {
+    Field numlic{this, "NUMLIC"};
+    Field item{this, "ITEM"};
+};
+
+QHash<QString, QStringList> ItemsWithoutWinner(GenerationRun &run)
+{
+    ProcessItemFields f;
+    QSet<QString> won;
+    Cursor wonItems = run.OpenQuery(kWonItems, f, ReferenceMonth(run));
+    while (wonItems.next())
+        won.insert(wonItems[f.numlic].text() + u'|' + wonItems[f.item].text());
+    QHash<QString, QStringList> withoutWinner;
+    Cursor items = run.OpenQuery(kHomologatedItems, f, ReferenceMonth(run));
+    while (items.next()) {
+        const QString numlic = items[f.numlic].text();
+        const QString item = items[f.item].text();
+        if (!won.contains(numlic + u'|' + item))
+            withoutWinner[numlic] << item;
+    }
+    return withoutWinner;
+}
+
 // The process's dates, once after its winners.
 struct HomologationDates {
     QString unit;
@@ -358,22 +393,29 @@ void AcompMens_HOMOLIC(GenerationRun &run)
 {
     if (!run.BeginFile(QStringLiteral("5.13")))
         return;
+    const QHash<QString, QStringList> itemsWithoutWinner = ItemsWithoutWinner(run);
     HomologationFields f;
     Cursor &row = run.OpenMainQuery(kHomologations, f, ReferenceMonth(run));
     QString currentProcess;
     std::optional<HomologationDates> pendingDates;
     while (run.NextRecord()) {
         const QString numlic = row[f.numlic].text();
-        if (numlic != currentProcess && pendingDates) {
+        const bool firstRowOfProcess = numlic != currentProcess;
+        if (firstRowOfProcess && pendingDates) {
             WriteDates(run, *pendingDates);
             pendingDates.reset();
         }
         currentProcess = numlic;
         run.SetOrganCode(row[f.organ]);
+        const QString maintenance =
+            QStringLiteral("VERIFICAR EM: MÓDULO COMPRAS - LICITAÇÃO - MANUTENÇÃO. LICITAÇÃO Nro: ") + numlic;
         if (row[f.hasWinner].toInt() == 0) {
-            run.LogProblem(QStringLiteral("VENCEDOR DA LICITAÇÃO"), kMissing,
-                           QStringLiteral("VERIFICAR EM: MÓDULO COMPRAS - LICITAÇÃO - MANUTENÇÃO. LICITAÇÃO Nro: ") + numlic);
+            run.LogProblem(QStringLiteral("VENCEDOR DA LICITAÇÃO"), kMissing, maintenance);
             continue;
+        }
+        if (firstRowOfProcess) {
+            for (const QString &item : itemsWithoutWinner.value(numlic))
+                run.LogProblem(QStringLiteral("VENCEDOR DO ITEM %1 DA LICITAÇÃO").arg(item), kMissing, maintenance);
         }
         HomologationDates dates{row[f.unit].text(), row[f.exercise].text(), TrimmedText(row[f.process], L::Code),
                                 DateDigits(row[f.homologated].toDate()), DateDigits(row[f.adjudicated].toDate())};
