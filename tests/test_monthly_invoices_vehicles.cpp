@@ -18,7 +18,8 @@ namespace {
 // - fleet: the school bus ABC1D23 (two requisition groups, two trips), the tractor
 //   TRT0001 (hour meter, written off in the month), XYZ9Z99 (brand not registered, no
 //   cost centre, no requisition but a trip) of entity 1; OUT0002 belongs to entity 2;
-//   a requisition of a cost centre of entity 2 and January's stay out.
+//   a requisition of a cost centre of entity 2 and January's stay out;
+// - March: a trip of the bus and no requisition at all.
 const QString kSeed = QStringLiteral(R"(
 INSERT INTO CADCLI (CLNT1, MEXER, HABITANTES) VALUES ('MUNICÍPIO DE TESTE', '2026', 12000);
 INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (1, 'PREFEITURA', 1, 1);
@@ -83,6 +84,7 @@ INSERT INTO PORTARIA (PLACA, SAIDA, ENTRADA, ESCOLA, LOCAL) VALUES ('ABC1D23', '
 INSERT INTO PORTARIA (PLACA, SAIDA, ENTRADA, ESCOLA, LOCAL) VALUES ('ABC1D23', '2026-01-10', '2026-01-10', 'ESCOLA X', 'LOCAL X');
 INSERT INTO PORTARIA (PLACA, SAIDA, ENTRADA, ESCOLA, LOCAL) VALUES ('XYZ9Z99', '2026-02-12', '2026-02-12', 'POSTO DE SAÚDE', 'SEDE');
 INSERT INTO PORTARIA (PLACA, SAIDA, ENTRADA, ESCOLA, LOCAL) VALUES ('OUT0002', '2026-02-12', '2026-02-12', 'CÂMARA', 'SEDE');
+INSERT INTO PORTARIA (PLACA, SAIDA, ENTRADA, ESCOLA, LOCAL) VALUES ('ABC1D23', '2026-03-04', '2026-03-04', 'ESCOLA RURAL', 'CÓRREGO FUNDO');
 )");
 
 const QString kKey = QStringLiteral("31260291827364000103550010000000051000000050");
@@ -159,6 +161,25 @@ private slots:
         QCOMPARE(files.logOf(QStringLiteral("CVC")),
                  QStringList({"MARCA DO VEÍCULO: XYZ9Z99 | NÃO ENCONTRADA. | INFORMAR NO CADASTRO DE VEÍCULOS."}));
         QCOMPARE(files.context.OrganCode, QStringLiteral("1"));
+    }
+
+    // A trip in a month without requisitions follows its vehicle's record 10, and the
+    // end-of-run check takes it as belonging there.
+    void tripsWithoutRequisitions()
+    {
+        const auto files = test::RunMonthly(m_installation, {QStringLiteral("5.32")}, QStringLiteral("1"),
+                                            QStringLiteral("03"));
+        QCOMPARE(files.outcome.state, RunOutcome::State::Completed);
+        QCOMPARE(files.lines(QStringLiteral("CVC")),
+                 QStringList({
+                     "10;1;02004;ABC1D23;03;99;ÔNIBUS ESCOLAR;MERCEDES, BENZ;ÔNIBUS ESCOLAR;2020;ABC1D23;"
+                     "9BM384067LB123456;01234567890; ;01;",
+                     "30;1;02004;ABC1D23;ESCOLA RURAL;CÓRREGO FUNDO;1;1;07;",
+                     "10;1;02005;TRT0001;04;10;TRATOR;VOLVO;TRATOR;2018;TRT0001; ; ;12345678901234567890;01;",
+                     "10;1; ;XYZ9Z99;02;02;AMBULÂNCIA; ;AMBULÂNCIA;2022;XYZ9Z99; ; ; ;01;",
+                 }));
+        QCOMPARE(files.logOf(QStringLiteral("CVC")),
+                 QStringList({"MARCA DO VEÍCULO: XYZ9Z99 | NÃO ENCONTRADA. | INFORMAR NO CADASTRO DE VEÍCULOS."}));
     }
 
     // January's initial odometer is the vehicle's initial mileage.
