@@ -235,13 +235,21 @@ private slots:
         Child<QTabWidget>(window, "PageControl")->setCurrentIndex(1);
         QCOMPARE(PixelOfRow(list, 1), QColor(249, 249, 247));
 
-        // A title click sorts by its column, a second click on it the other way round.
+        // A title click sorts by its column, a second click on it the other way round
+        // (clicked with the mouse: the header flips its own indicator first).
         auto *header = list->horizontalHeader();
-        emit header->sectionClicked(3);
+        const auto clickTitle = [header](int section) {
+            const QPoint centre(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                                header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+        };
+        clickTitle(3);
         QCOMPARE(list->model()->index(0, 3).data().toString(), QStringLiteral("ANA CONTADORA"));
-        emit header->sectionClicked(3);
+        clickTitle(3);
         QCOMPARE(list->model()->index(0, 3).data().toString(), QStringLiteral("BRUNO TESOUREIRO"));
-        emit header->sectionClicked(1);
+        clickTitle(3);
+        QCOMPARE(list->model()->index(0, 3).data().toString(), QStringLiteral("ANA CONTADORA"));
+        clickTitle(1);
         QCOMPARE(list->model()->index(0, 1).data().toInt(), 1);
 
         // Navigation opens the people of the list in order.
