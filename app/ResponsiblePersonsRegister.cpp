@@ -244,7 +244,7 @@ QWidget *ResponsiblePersonsRegister::BuildRecordTab()
              {QStringLiteral("Bairro:"), AddLineEditor(QStringLiteral("BAIRRO"))}});
     addLine({{QStringLiteral("Cidade:"), AddLineEditor(QStringLiteral("MUNICIPIO"))},
              {QStringLiteral("Estado:"), AddLineEditor(QStringLiteral("ESTADO"))},
-             {QStringLiteral("Cep:"), AddLineEditor(QStringLiteral("CEP"))}});
+             {QStringLiteral("Cep:"), AddLineEditor(QStringLiteral("CEP"), 9)}});
     addLine({{QStringLiteral("DDD:"), AddLineEditor(QStringLiteral("DDDFONE"))},
              {QStringLiteral("Telefone:"), AddLineEditor(QStringLiteral("FONE"))},
              {QStringLiteral("Filiação:"), AddLineEditor(QStringLiteral("FILIACAO"))}});

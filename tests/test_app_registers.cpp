@@ -279,6 +279,8 @@ private slots:
         QCOMPARE(Child(window, "ORGAO_EXP")->text(), QStringLiteral("SSP/MG-123"));
         Type(Child(window, "RG"), QStringLiteral("MG123456789012"));
         QCOMPARE(Child(window, "RG")->text().size(), 11);
+        Type(Child(window, "CEP"), QStringLiteral("30110-000")); // with its dash: the eight digits kept
+        QCOMPARE(Child(window, "CEP")->text(), QStringLiteral("30110-000"));
         Type(Child(window, "EMAIL"), QStringLiteral("Carla@Camara.MG.gov.br"));
         QCOMPARE(Child(window, "EMAIL")->text(), QStringLiteral("carla@camara.mg.gov.br"));
         auto *office = Child<QComboBox>(window, "TIPO_RELAT");
@@ -329,8 +331,9 @@ private slots:
         QVERIFY(!window.isEditing());
         QCOMPARE(window.listCount(), 3);
         QCOMPARE(Stored(t, QStringLiteral("SELECT EMPRESA || '|' || NOME || '|' || CPF || '|' || ORGAO_EXP || '|' || "
-                                          "TIPO_RELAT || '|' || EMAIL FROM RESPONSAVEIS WHERE CODIGO = 3")),
-                 QStringLiteral("2|Carla Controle|529.982.247-25|SSP/MG-123|CONTROLE INTERNO|carla@camara.mg.gov.br"));
+                                          "TIPO_RELAT || '|' || EMAIL || '|' || CEP FROM RESPONSAVEIS WHERE CODIGO = 3")),
+                 QStringLiteral("2|Carla Controle|529.982.247-25|SSP/MG-123|CONTROLE INTERNO|carla@camara.mg.gov.br|"
+                                "30110000"));
 
         // A search with a quote and SQL finds nobody and breaks nothing; by code with letters says so.
         Type(Child(window, "EdPesquisa"), QStringLiteral("' OR '1'='1"));
