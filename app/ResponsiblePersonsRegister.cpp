@@ -244,7 +244,7 @@ QWidget *ResponsiblePersonsRegister::BuildRecordTab()
              {QStringLiteral("Bairro:"), AddLineEditor(QStringLiteral("BAIRRO"))}});
     addLine({{QStringLiteral("Cidade:"), AddLineEditor(QStringLiteral("MUNICIPIO"))},
              {QStringLiteral("Estado:"), AddLineEditor(QStringLiteral("ESTADO"))},
-             {QStringLiteral("Cep:"), AddLineEditor(QStringLiteral("CEP"))}});
+             {QStringLiteral("Cep:"), AddLineEditor(QStringLiteral("CEP"), 9)}});
     addLine({{QStringLiteral("DDD:"), AddLineEditor(QStringLiteral("DDDFONE"))},
              {QStringLiteral("Telefone:"), AddLineEditor(QStringLiteral("FONE"))},
              {QStringLiteral("Filiação:"), AddLineEditor(QStringLiteral("FILIACAO"))}});
@@ -317,15 +317,17 @@ QWidget *ResponsiblePersonsRegister::BuildListTab()
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->horizontalHeader()->setSortIndicatorShown(true);
     m_list->horizontalHeader()->setSectionsClickable(true);
-    // First click on a title sorts ascending, the next on it descending.
+    // First click on a title sorts ascending, the next on it descending. The order is
+    // kept here: a mouse click has already flipped the header's indicator by now.
     connect(m_list->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (m_listModel->rowCount() == 0)
             return;
         QHeaderView *header = m_list->horizontalHeader();
         const bool again = m_list->property("sortedColumn").toInt() == column + 1;
-        const Qt::SortOrder order = again && header->sortIndicatorOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
-                                                                                               : Qt::AscendingOrder;
+        const bool wasAscending = m_list->property("sortedDescending").toBool() == false;
+        const Qt::SortOrder order = again && wasAscending ? Qt::DescendingOrder : Qt::AscendingOrder;
         m_list->setProperty("sortedColumn", column + 1);
+        m_list->setProperty("sortedDescending", order == Qt::DescendingOrder);
         header->setSortIndicator(column, order);
         m_listModel->sort(column, order);
         m_list->setCurrentIndex(m_listModel->index(0, 0));

@@ -146,7 +146,7 @@ const QVector<RegisterField> &ResponsiblePersonFields()
         Editable("BAIRRO", 30),
         Editable("MUNICIPIO", 60),
         Editable("ESTADO", 2, FieldFormat::Upper),
-        Editable("CEP", 8),
+        Editable("CEP", 8, FieldFormat::Cep), // typed with or without its dash, kept as its eight digits
         Editable("DDDFONE", 2),
         Editable("FONE", 8),
         Editable("FILIACAO", 40),

@@ -235,13 +235,21 @@ private slots:
         Child<QTabWidget>(window, "PageControl")->setCurrentIndex(1);
         QCOMPARE(PixelOfRow(list, 1), QColor(249, 249, 247));
 
-        // A title click sorts by its column, a second click on it the other way round.
+        // A title click sorts by its column, a second click on it the other way round
+        // (clicked with the mouse: the header flips its own indicator first).
         auto *header = list->horizontalHeader();
-        emit header->sectionClicked(3);
+        const auto clickTitle = [header](int section) {
+            const QPoint centre(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                                header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+        };
+        clickTitle(3);
         QCOMPARE(list->model()->index(0, 3).data().toString(), QStringLiteral("ANA CONTADORA"));
-        emit header->sectionClicked(3);
+        clickTitle(3);
         QCOMPARE(list->model()->index(0, 3).data().toString(), QStringLiteral("BRUNO TESOUREIRO"));
-        emit header->sectionClicked(1);
+        clickTitle(3);
+        QCOMPARE(list->model()->index(0, 3).data().toString(), QStringLiteral("ANA CONTADORA"));
+        clickTitle(1);
         QCOMPARE(list->model()->index(0, 1).data().toInt(), 1);
 
         // Navigation opens the people of the list in order.
@@ -271,6 +279,8 @@ private slots:
         QCOMPARE(Child(window, "ORGAO_EXP")->text(), QStringLiteral("SSP/MG-123"));
         Type(Child(window, "RG"), QStringLiteral("MG123456789012"));
         QCOMPARE(Child(window, "RG")->text().size(), 11);
+        Type(Child(window, "CEP"), QStringLiteral("30110-000")); // with its dash: the eight digits kept
+        QCOMPARE(Child(window, "CEP")->text(), QStringLiteral("30110-000"));
         Type(Child(window, "EMAIL"), QStringLiteral("Carla@Camara.MG.gov.br"));
         QCOMPARE(Child(window, "EMAIL")->text(), QStringLiteral("carla@camara.mg.gov.br"));
         auto *office = Child<QComboBox>(window, "TIPO_RELAT");
@@ -321,8 +331,9 @@ private slots:
         QVERIFY(!window.isEditing());
         QCOMPARE(window.listCount(), 3);
         QCOMPARE(Stored(t, QStringLiteral("SELECT EMPRESA || '|' || NOME || '|' || CPF || '|' || ORGAO_EXP || '|' || "
-                                          "TIPO_RELAT || '|' || EMAIL FROM RESPONSAVEIS WHERE CODIGO = 3")),
-                 QStringLiteral("2|Carla Controle|529.982.247-25|SSP/MG-123|CONTROLE INTERNO|carla@camara.mg.gov.br"));
+                                          "TIPO_RELAT || '|' || EMAIL || '|' || CEP FROM RESPONSAVEIS WHERE CODIGO = 3")),
+                 QStringLiteral("2|Carla Controle|529.982.247-25|SSP/MG-123|CONTROLE INTERNO|carla@camara.mg.gov.br|"
+                                "30110000"));
 
         // A search with a quote and SQL finds nobody and breaks nothing; by code with letters says so.
         Type(Child(window, "EdPesquisa"), QStringLiteral("' OR '1'='1"));
