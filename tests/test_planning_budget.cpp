@@ -182,6 +182,28 @@ private slots:
                               "RECORC 107 4 -92000.00 0118", "RECORC 108 3 150.25 0190", "RECORC 109 2 10.00 0100"}));
     }
 
+    // A fiche missing from RECDIS keeps the code of its revenue but has no
+    // item: its record 10 stands apart from the other of the same code and
+    // organ, and each is followed only by its own sources.
+    void aFicheWithoutItemHasItsOwnSources()
+    {
+        test::TestInstallation installation;
+        SICOM_NO_THROW(installation = Installation(
+                           QStringLiteral("planning-budget-fiche-without-item"),
+                           QStringLiteral("INSERT INTO RECORC (CODRE, FICHA, EMPRESA, TOTOR, FONCODIGO) "
+                                          "VALUES ('1112020000', 105, 1, 300, '0118');\n")));
+        const auto files = test::RunDelivery(installation, DocumentType::Planning, {QStringLiteral("4.10")});
+        QCOMPARE(files.outcome.state, RunOutcome::State::Completed);
+        QCOMPARE(files.lines(QStringLiteral("REC")).mid(0, 5),
+                 QStringList({"10;1;01; ; ; ;30000;", "11;1;118;30000;",
+                              "10;1;01; ;11120200;Imposto sobre a Propriedade Predial e Territorial Urbana - IPTU;52000000;",
+                              "11;1;100;50000000;", "11;1;1000;2000000;"}));
+        QCOMPARE(files.logOf(QStringLiteral("REC")).mid(0, 2),
+                 QStringList({"CÓDIGO DA RECEITA | NÃO RELACIONADA COM O CÓDIGO DA RECEITA DO TCE-MG. FICHA:  1 | "
+                              "INFORMAR EM CONFIGURAÇÕES - CÓDIGO DAS RECEITAS. ",
+                              "NOME DA RECEITA  | NÃO INFORMADO. | INFORMAR EM: MÓDULO ORÇAMENTO - RECEITA - TABELA."}));
+    }
+
     // A line whose key cannot be formed stops its file before anything
     // changes: one entry, an empty file, the database as it was.
     void anUnknownKeyChangesNothing()

@@ -279,24 +279,34 @@ const CourtCodeRenumbering kRevenueRenumbering{
 
 // A court code beginning with "9" (a deduction) is written from its third
 // character; revenue codes 97... and 92... mark deductions 95 and 92.
+const QString kRubric = QStringLiteral(
+    "CASE WHEN rd.COD_TCE LIKE '9%' THEN SUBSTRING(rd.COD_TCE FROM 3 FOR 8) ELSE rd.COD_TCE END");
+const QString kDeduction = QStringLiteral(
+    "CASE WHEN rc.CODRE LIKE '97%' THEN '95' WHEN rc.CODRE LIKE '92%' THEN '92' ELSE '' END");
+
 const QString kRevenueRecords = QStringLiteral(
     "SELECT te.CODAUDESP AS CODIGOORGAO, rc.COD_RELACIONAMENTO_TCE AS CODRECEITA, "
-    "CASE WHEN rd.COD_TCE LIKE '9%' THEN SUBSTRING(rd.COD_TCE FROM 3 FOR 8) ELSE rd.COD_TCE END AS RUBRICA, "
-    "CASE WHEN rc.CODRE LIKE '97%' THEN '95' WHEN rc.CODRE LIKE '92%' THEN '92' ELSE '' END AS IDENTIFICADORDEDUCAO, "
+    "%1 AS RUBRICA, %2 AS IDENTIFICADORDEDUCAO, "
     "COALESCE(SUM(rc.TOTOR), 0) AS VLPREVISTO "
     "FROM RECORC rc "
     "LEFT JOIN TABEMPRESA te ON (te.EMPRESA = rc.EMPRESA) "
     "LEFT JOIN RECDIS rd ON (rd.FICHA = rc.FICHA) "
-    "GROUP BY 1, 2, 3, 4 ORDER BY 2, 1, 3, 4");
+    "GROUP BY 1, 2, 3, 4 ORDER BY 2, 1, 3, 4")
+                                     .arg(kRubric, kDeduction);
 
-// Lines without a known resource source are listed with an empty one.
+// Lines without a known resource source are listed with an empty one. A
+// record 10 is also told apart by the item and deduction of its fiches (a fiche
+// missing from RECDIS has none), so its records 11 follow it by all four.
 const QString kRevenueSources = QStringLiteral(
-    "SELECT %1 AS PARENT, fc.FONCODIGOTCE AS CODFONTE, COALESCE(SUM(rc.TOTOR), 0) AS VALORFONTE "
+    "SELECT %1 || '/' || TRIM(COALESCE(%2, '')) || '/' || TRIM(%3) AS PARENT, "
+    "fc.FONCODIGOTCE AS CODFONTE, COALESCE(SUM(rc.TOTOR), 0) AS VALORFONTE "
     "FROM RECORC rc LEFT JOIN FONCODIGO fc ON (fc.FONCODIGO = rc.FONCODIGO) "
     "LEFT JOIN TABEMPRESA te ON (te.EMPRESA = rc.EMPRESA) "
+    "LEFT JOIN RECDIS rd ON (rd.FICHA = rc.FICHA) "
     "GROUP BY 1, 2 ORDER BY 1, 2")
                                      .arg(ParentKeySql(QStringLiteral("rc.COD_RELACIONAMENTO_TCE"),
-                                                       QStringLiteral("te.CODAUDESP")));
+                                                       QStringLiteral("te.CODAUDESP")),
+                                          kRubric, kDeduction);
 
 struct RevenueFields : Fields {
     Field organ{this, "CODIGOORGAO"};
@@ -389,7 +399,9 @@ void InstrPlan_REC(GenerationRun &run)
         run.WriteRecordLine(Record{QStringLiteral("10"), code, OrganCodeOf(row[f.organ]),
                                    row[f.deduction].text().trimmed(), item, name,
                                    MoneyDigits(row[f.value].toDecimal())});
-        for (const SourceRow &source : sources.value(ParentKey(row[f.code], row[f.organ]))) {
+        const QString parent = ParentKey(row[f.code], row[f.organ]) + u'/' + rubric.trimmed() + u'/'
+                               + row[f.deduction].text().trimmed();
+        for (const SourceRow &source : sources.value(parent)) {
             if (source.source.size() != 3)
                 run.LogProblem(QStringLiteral("FONTE DE RECURSO"), QStringLiteral("INFORMADO É INVALIDO."),
                                QStringLiteral("INFORMAR EM CONFIGURAÇÕES - FONTE DE RECURSOS "));
