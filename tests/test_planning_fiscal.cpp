@@ -112,6 +112,17 @@ private slots:
                               "2028;000; ;000; ; ; ; ; ;000; ;10; ; ; ; ; ;0000; ;0000; ; ; ; ; ;"}));
         QCOMPARE(files.logOf(QStringLiteral("MTFIS")), QStringList());
 
+        // A value too large for cents names the annex instead of ending the run.
+        SICOM_NO_THROW(WriteAnnex(m_installation, QStringLiteral("LDOMETAS.XML"), kGoalColumns,
+                                  {{"2026", None(), None(), "1", "RECEITA", "1E17", "1", "1", "1", "1", "1", "1", "1", "1"}}));
+        files = Run();
+        QCOMPARE(files.outcome.state, RunOutcome::State::Completed);
+        QCOMPARE(files.bytes(QStringLiteral("MTFIS")), QByteArray());
+        QCOMPARE(files.logOf(QStringLiteral("MTFIS")),
+                 QStringList({"METAS FISCAIS (ANEXO DA LDO) | VALOR GRANDE DEMAIS PARA SER ENVIADO NO ARQUIVO "
+                              "LDOMETAS.XML. | Entre no Módulo PPA e informe os dados em Programas LDO / Digitação dos "
+                              "anexos."}));
+
         SICOM_NO_THROW(WriteAnnex(m_installation, QStringLiteral("LDOMETAS.XML"), kGoalColumns, {}));
         files = Run();
         const QString blanks = QStringLiteral("; ").repeated(24) + u';';

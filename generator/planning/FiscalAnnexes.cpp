@@ -8,6 +8,7 @@
 #include "generator/planning/PlanningTables.h"
 
 #include <array>
+#include <stdexcept>
 
 namespace sicom {
 
@@ -82,6 +83,9 @@ void InstrPlan_MTFIS(GenerationRun &run)
             goals = ReadGoals(*annex);
         } catch (const DataTableError &error) { // a missing column or a value that is not a number
             run.LogProblem(fieldLabel, error.message(), resolution);
+        } catch (const std::overflow_error &) { // a value too large to be written in cents
+            run.LogProblem(fieldLabel, QStringLiteral("VALOR GRANDE DEMAIS PARA SER ENVIADO NO ARQUIVO LDOMETAS.XML."),
+                           resolution);
         }
     }
     if (!goals) {
