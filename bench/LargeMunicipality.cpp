@@ -3,6 +3,7 @@
 // their liquidations, payments, cancellations and retentions, receipts, bank and
 // cash accounts, transfers), spread over a year, from a fixed seed.
 #include "bench/LargeMunicipality.h"
+#include "bench/BulkLoader.h"
 #include "bench/LargeMunicipalityContracts.h"
 #include "bench/LargeMunicipalityFleet.h"
 #include "bench/LargeMunicipalityPlanning.h"
@@ -37,7 +38,6 @@ namespace {
 constexpr int kYear = MunicipalityFacts::kYear;
 constexpr int kLargeCommitments = 210000;
 constexpr int kSmallCommitments = 3000;
-constexpr qint64 kCommitEvery = 100000; // rows per transaction while loading
 
 // ---------------------------------------------------------------- random numbers
 
@@ -120,92 +120,6 @@ private:
 
 // ---------------------------------------------------------------- loading
 
-// Prepared inserts, one per table, in transactions of kCommitEvery rows. A
-// statement belongs to its transaction, so each commit prepares them again on
-// first use.
-class BulkLoader {
-public:
-    BulkLoader(Connection &connection, const ProgressReport &progress) : m_connection(connection), m_progress(progress)
-    {
-    }
-
-    int table(const QString &name, const QStringList &columns)
-    {
-        Target t;
-        t.name = name;
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        t.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        m_targets.push_back(std::move(t));
-        return int(m_targets.size()) - 1;
-    }
-
-    void add(int table, const Params &values)
-    {
-        Target &t = m_targets[size_t(table)];
-        if (!m_transaction)
-            m_transaction.emplace(m_connection.begin(TransactionMode::ReadWrite));
-        if (!t.statement)
-            t.statement.emplace(m_transaction->prepare(t.sql));
-        t.statement->execute(values);
-        ++t.rows;
-        if (++m_pending >= kCommitEvery)
-            commit();
-    }
-
-    // A set-wise statement in the loading transaction.
-    void run(const QString &sql)
-    {
-        if (!m_transaction)
-            m_transaction.emplace(m_connection.begin(TransactionMode::ReadWrite));
-        m_transaction->execute(sql);
-    }
-
-    void commit()
-    {
-        for (Target &t : m_targets)
-            t.statement.reset();
-        if (m_transaction)
-            m_transaction->commit();
-        m_transaction.reset();
-        m_pending = 0;
-    }
-
-    qint64 rowsOf(int table) const { return m_targets[size_t(table)].rows; }
-    void addRows(int table, qint64 rows) { m_targets[size_t(table)].rows += rows; }
-
-    QList<TableRows> counts() const
-    {
-        QMap<QString, qint64> byName;
-        for (const Target &t : m_targets)
-            byName[t.name] += t.rows;
-        QList<TableRows> rows;
-        for (auto it = byName.cbegin(); it != byName.cend(); ++it)
-            rows.append({it.key(), it.value()});
-        return rows;
-    }
-
-    void report(const QString &text) const
-    {
-        if (m_progress)
-            m_progress(text);
-    }
-
-private:
-    struct Target {
-        QString name;
-        QString sql;
-        std::optional<Statement> statement;
-        qint64 rows = 0;
-    };
-    Connection &m_connection;
-    const ProgressReport &m_progress;
-    std::optional<Transaction> m_transaction;
-    std::vector<Target> m_targets;
-    qint64 m_pending = 0;
-};
 
 Value Money(qint64 cents)
 {

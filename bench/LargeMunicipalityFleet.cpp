@@ -3,6 +3,8 @@
 // the school buses' and ambulances' trips at the gate every working day.
 #include "bench/LargeMunicipalityFleet.h"
 
+#include "bench/BulkLoader.h"
+
 #include "data/Database.h"
 #include "data/Decimal.h"
 
@@ -104,66 +106,6 @@ const std::array<const char *, 12> kPlaces = {"ESCOLA MUNICIPAL CÓRREGO FUNDO",
                                               "UPA 24 HORAS", "CAPITAL - CONSULTAS", "BAIRRO INDUSTRIAL",
                                               "ASSENTAMENTO BOA ESPERANÇA"};
 
-// Prepared inserts in transactions of kCommitEvery rows.
-class Loader {
-public:
-    explicit Loader(Connection &connection) : m_connection(connection) {}
-
-    int table(const QString &name, const QStringList &columns)
-    {
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        m_targets.push_back({name,
-                             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                             std::nullopt, 0});
-        return int(m_targets.size()) - 1;
-    }
-
-    void add(int table, const Params &values)
-    {
-        Target &t = m_targets[size_t(table)];
-        if (!m_transaction)
-            m_transaction.emplace(m_connection.begin(TransactionMode::ReadWrite));
-        if (!t.statement)
-            t.statement.emplace(m_transaction->prepare(t.sql));
-        t.statement->execute(values);
-        ++t.rows;
-        if (++m_pending >= kCommitEvery)
-            commit();
-    }
-
-    void commit()
-    {
-        for (Target &t : m_targets)
-            t.statement.reset();
-        if (m_transaction)
-            m_transaction->commit();
-        m_transaction.reset();
-        m_pending = 0;
-    }
-
-    QList<TableRows> counts() const
-    {
-        QList<TableRows> rows;
-        for (const Target &t : m_targets)
-            rows.append({t.name, t.rows});
-        return rows;
-    }
-
-private:
-    struct Target {
-        QString name;
-        QString sql;
-        std::optional<Statement> statement;
-        qint64 rows;
-    };
-    Connection &m_connection;
-    std::optional<Transaction> m_transaction;
-    std::vector<Target> m_targets;
-    qint64 m_pending = 0;
-};
 
 struct UnitKey {
     QString orgao;
@@ -188,7 +130,7 @@ struct Vehicle {
 class FleetWriter {
 public:
     FleetWriter(Connection &connection, const MunicipalityScale &scale, quint64 seed)
-        : m_connection(connection), m_draw(seed), m_load(connection)
+        : m_connection(connection), m_draw(seed), m_load(connection, {}, kCommitEvery)
     {
         const double factor = double(scale.commitmentsPerYear) / double(MunicipalityScale::Large().commitmentsPerYear);
         // x^0.75 from square roots only (exact on every platform).
@@ -375,7 +317,7 @@ private:
 
     Connection &m_connection;
     Draw m_draw;
-    Loader m_load;
+    BulkLoader m_load;
     int m_vehicles = 0;
     int m_nextRequisition = 0;
     QHash<int, std::vector<UnitKey>> m_units;

@@ -3,6 +3,8 @@
 // quoted by a handful of bidders, judged by standing committees.
 #include "bench/LargeMunicipalityProcurement.h"
 
+#include "bench/BulkLoader.h"
+
 #include "data/Database.h"
 #include "data/Decimal.h"
 
@@ -55,65 +57,6 @@ Value FourDecimals(qint64 units)
     return Value(Decimal(units, 4));
 }
 
-// Prepared inserts in transactions of kCommitEvery rows.
-class Loader {
-public:
-    explicit Loader(Connection &connection) : m_connection(connection) {}
-
-    int table(const QString &name, const QString &columns)
-    {
-        const int count = int(columns.count(u',')) + 1;
-        QStringList marks;
-        for (int i = 0; i < count; ++i)
-            marks << QStringLiteral("?");
-        m_targets.push_back({name, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name, columns, marks.join(u',')),
-                             std::nullopt, 0});
-        return int(m_targets.size()) - 1;
-    }
-
-    void add(int table, const Params &values)
-    {
-        Target &t = m_targets[size_t(table)];
-        if (!m_transaction)
-            m_transaction.emplace(m_connection.begin(TransactionMode::ReadWrite));
-        if (!t.statement)
-            t.statement.emplace(m_transaction->prepare(t.sql));
-        t.statement->execute(values);
-        ++t.rows;
-        if (++m_pending >= kCommitEvery)
-            commit();
-    }
-
-    void commit()
-    {
-        for (Target &t : m_targets)
-            t.statement.reset();
-        if (m_transaction)
-            m_transaction->commit();
-        m_transaction.reset();
-        m_pending = 0;
-    }
-
-    QList<TableRows> counts() const
-    {
-        QList<TableRows> rows;
-        for (const Target &t : m_targets)
-            rows.append({t.name, t.rows});
-        return rows;
-    }
-
-private:
-    struct Target {
-        QString name;
-        QString sql;
-        std::optional<Statement> statement;
-        qint64 rows;
-    };
-    Connection &m_connection;
-    std::optional<Transaction> m_transaction;
-    std::vector<Target> m_targets;
-    qint64 m_pending = 0;
-};
 
 struct Modality {
     const char *modlic;
@@ -160,7 +103,7 @@ int Weighted(Draw &draw, const std::array<T, N> &items)
 class ProcurementWriter {
 public:
     ProcurementWriter(Connection &connection, const MunicipalityScale &scale, quint64 seed)
-        : m_connection(connection), m_draw(seed), m_load(connection)
+        : m_connection(connection), m_draw(seed), m_load(connection, {}, kCommitEvery)
         , m_factor(double(scale.commitmentsPerYear) / kLargeCommitments)
     {
         tCostCentre = m_load.table(QStringLiteral("CENTROCUSTO"), QStringLiteral("CODCCUSTO,ORGAO,UNIDADE,PODER,EMPRESA"));
@@ -376,7 +319,7 @@ private:
 
     Connection &m_connection;
     Draw m_draw;
-    Loader m_load;
+    BulkLoader m_load;
     const double m_factor;
     QHash<int, std::vector<qint64>> m_fiches;
     std::vector<Supplier> m_suppliers;
